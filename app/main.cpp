@@ -1,0 +1,52 @@
+// switchgroove: a window with sound, or a headless scripted run.
+#include <cstdio>
+#include <cstring>
+#include <iostream>
+#include <string>
+
+#include "app/script.h"
+#include "engine/log.h"
+#include "engine/loop.h"
+#include "engine/scene.h"
+#include "scenes/Scenes.h"
+
+static void Usage() {
+  std::fprintf(stderr,
+               "usage: switchgroove [--headless] [--home DIR] [--script FILE]\n"
+               "  --headless     no window, no sound card; fixed 1/60 s frames\n"
+               "  --home DIR     the documents folder (default $SWITCHGROOVE_HOME or ~/.local/share/switchgroove)\n"
+               "  --script FILE  run the commands of FILE, then exit\n");
+}
+
+int main(int argc, char** argv) {
+  eng::EngineConfig cfg;
+  std::string script;
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    if (a == "--headless") {
+      cfg.headless = true;
+    } else if (a == "--home" && i + 1 < argc) {
+      cfg.home = argv[++i];
+    } else if (a == "--script" && i + 1 < argc) {
+      script = argv[++i];
+    } else if (a == "--help" || a == "-h") {
+      Usage();
+      return 0;
+    } else {
+      Usage();
+      return 2;
+    }
+  }
+  if (!script.empty()) eng::SetConsoleLog(false);  // the script's output carries the log
+  sg::RegisterScenes();
+  if (!eng::Engine::Init(cfg)) return 1;
+  int rc = 0;
+  if (!script.empty()) {
+    rc = app::RunScript(script, std::cout);
+  } else {
+    eng::SceneManager::LoadImmediately(0);
+    eng::Engine::Run();
+  }
+  eng::Engine::Shutdown();
+  return rc;
+}

@@ -1,0 +1,207 @@
+#include "app/script.h"
+
+#include <fstream>
+#include <ostream>
+#include <sstream>
+#include <vector>
+
+#include "engine/audio.h"
+#include "engine/input.h"
+#include "engine/log.h"
+#include "engine/loop.h"
+#include "engine/prefs.h"
+#include "engine/render.h"
+#include "engine/scene.h"
+#include "engine/time.h"
+
+namespace app {
+namespace {
+
+struct Driver {
+  std::ostream& out;
+  std::string initialScene;  // a scene named before the first frame replaces the launch scene
+  bool started = false;
+
+  void EnsureStarted() {
+    if (started) return;
+    started = true;
+    if (!initialScene.empty()) eng::SceneManager::LoadImmediately(initialScene);
+    else eng::SceneManager::LoadImmediately(0);
+  }
+  void Frames(long n) {
+    EnsureStarted();
+    for (long i = 0; i < n; ++i) eng::Engine::Frame();
+  }
+  void RunSeconds(double s) {
+    EnsureStarted();
+    double target = eng::Time::timeDouble() + s;
+    while (eng::Time::timeDouble() < target - 1e-9) eng::Engine::Frame();
+  }
+
+  void DumpPrefs() {
+    eng::Prefs::ForEach([&](const std::string& k, eng::Prefs::Type t, const std::string& v) {
+      const char* tn = t == eng::Prefs::Type::Int ? "int" : t == eng::Prefs::Type::Float ? "float" : "string";
+      out << "pref " << k << ' ' << tn << ' ' << v << '\n';
+    });
+  }
+  void DumpScene() {
+    if (eng::Scene* s = eng::SceneManager::active()) out << "scene " << s->name() << ' ' << s->buildIndex() << '\n';
+    else out << "scene none -1\n";
+  }
+  void DumpAudio() {
+    eng::Scene* s = eng::SceneManager::active();
+    if (!s) return;
+    for (auto* src : s->FindComponents<eng::AudioSource>()) {
+      out << "audio " << src->gameObject().name << " clip=" << (src->clip() ? src->clip()->name() : "none")
+          << " playing=" << eng::Str(src->isPlaying()) << " loop=" << eng::Str(src->loop) << '\n';
+    }
+  }
+  void DumpObjects() {
+    eng::Scene* s = eng::SceneManager::active();
+    if (!s) return;
+    for (auto& o : s->objects()) {
+      if (o->destroyed()) continue;
+      out << "object " << o->name << " active=" << eng::Str(o->activeInHierarchy()) << " layer=" << o->layer << '\n';
+    }
+  }
+};
+
+std::string Rest(std::istringstream& in) {
+  std::string r;
+  std::getline(in, r);
+  std::size_t b = r.find_first_not_of(' ');
+  return b == std::string::npos ? std::string() : r.substr(b);
+}
+
+}  // namespace
+
+int RunScript(const std::string& path, std::ostream& out) {
+  std::ifstream file(path);
+  if (!file) {
+    out << "error: cannot read script " << path << '\n';
+    return 2;
+  }
+  int sink = eng::AddLogSink([&out](eng::LogLevel level, std::string_view text) {
+    const char* tag = level == eng::LogLevel::Log ? "log: " : level == eng::LogLevel::Warning ? "warning: " : "error: ";
+    out << tag << text << '\n';
+  });
+  Driver d{out, {}, false};
+  std::string line;
+  int lineNo = 0;
+  int rc = 0;
+  auto bad = [&](const std::string& why) {
+    out << "error: line " << lineNo << ": " << why << '\n';
+    rc = 2;
+  };
+  while (rc == 0 && std::getline(file, line)) {
+    ++lineNo;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    std::istringstream in(line);
+    std::string cmd;
+    if (!(in >> cmd) || cmd[0] == '#') continue;
+    if (cmd == "scene") {
+      std::string name = Rest(in);
+      if (name.empty()) {
+        bad("scene needs a name");
+      } else if (!d.started) {
+        if (!eng::SceneManager::Exists(name)) bad("no scene named " + name);
+        d.initialScene = name;
+      } else {
+        eng::SceneManager::LoadScene(name);
+      }
+    } else if (cmd == "frames") {
+      long n;
+      if (!(in >> n) || n < 0) bad("frames needs a count");
+      else d.Frames(n);
+    } else if (cmd == "seconds") {
+      double s;
+      if (!(in >> s) || s < 0) bad("seconds needs a number");
+      else d.RunSeconds(s);
+    } else if (cmd == "key") {
+      std::string dir, name;
+      if (!(in >> dir >> name) || (dir != "down" && dir != "up")) bad("key down|up NAME");
+      else eng::Input::QueueKey(name, dir == "down");
+    } else if (cmd == "touch") {
+      std::string dir, a;
+      if (!(in >> dir >> a) || (dir != "down" && dir != "up" && dir != "move")) {
+        bad("touch down|move|up X Y");
+      } else if (a[0] == '@') {
+        out << "error: not available yet\n";
+      } else {
+        float x = 0, y = 0;
+        try {
+          x = std::stof(a);
+        } catch (...) {
+          bad("touch needs X Y");
+          continue;
+        }
+        if (!(in >> y)) {
+          bad("touch needs X Y");
+          continue;
+        }
+        eng::TouchPhase ph = dir == "down" ? eng::TouchPhase::Began : dir == "up" ? eng::TouchPhase::Ended : eng::TouchPhase::Moved;
+        eng::Input::QueueTouch(0, ph, {x, y});
+      }
+    } else if (cmd == "pref") {
+      std::string sub;
+      in >> sub;
+      if (sub == "set") {
+        std::string type, key;
+        if (!(in >> type >> key)) {
+          bad("pref set int|float|string KEY VALUE");
+          continue;
+        }
+        std::string value = Rest(in);
+        try {
+          if (type == "int") eng::Prefs::SetInt(key, std::stoi(value));
+          else if (type == "float") eng::Prefs::SetFloat(key, std::stof(value));
+          else if (type == "string") eng::Prefs::SetString(key, value);
+          else bad("pref set int|float|string KEY VALUE");
+        } catch (...) {
+          bad("not a number: " + value);
+        }
+      } else if (sub == "delete") {
+        std::string key;
+        if (!(in >> key)) bad("pref delete KEY");
+        else eng::Prefs::DeleteKey(key);
+      } else if (sub == "clear") {
+        eng::Prefs::DeleteAll();
+      } else {
+        bad("pref set|delete|clear");
+      }
+    } else if (cmd == "answer") {
+      std::string object, method;
+      if (!(in >> object >> method)) {
+        bad("answer OBJECT METHOD TEXT");
+        continue;
+      }
+      std::string text = Rest(in);
+      d.EnsureStarted();
+      eng::GameObject* o = eng::FindObject(object);
+      if (!o) out << "error: no object named " << object << '\n';
+      else o->SendMessage(method, eng::MessageArg::Of(text), eng::SendOptions::RequireReceiver);
+    } else if (cmd == "screenshot") {
+      std::string file = Rest(in);
+      d.EnsureStarted();
+      if (!eng::Render::available()) out << "error: not available yet\n";
+      else if (file.empty()) bad("screenshot FILE");
+      else if (!eng::Render::Screenshot(file)) out << "error: screenshot " << file << " failed\n";
+    } else if (cmd == "dump") {
+      std::string what;
+      in >> what;
+      if (what == "prefs") d.DumpPrefs();
+      else if (what == "scene") d.DumpScene();
+      else if (what == "audio") d.DumpAudio();
+      else if (what == "objects") d.DumpObjects();
+      else bad("dump prefs|scene|audio|objects");
+    } else {
+      bad("unknown command '" + cmd + "'");
+    }
+  }
+  eng::Prefs::Commit();
+  eng::RemoveLogSink(sink);
+  out.flush();
+  return rc;
+}
+
+}  // namespace app

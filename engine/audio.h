@@ -1,0 +1,115 @@
+// Audio: clips that come with the app, clips loaded from a "file://" URL with a load
+// state, sources (play, pause, resume, stop, loop, one-shots) and one listener volume.
+//
+// Decoding never blocks the frame: app clips decode on first use or on Preload, off the
+// main thread; a source asked to play a clip that is still decoding starts it when ready.
+// A source's playing state is kept by the source itself (position advanced with the
+// frames), so a headless run reports the same states every time.
+#pragma once
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+
+#include "engine/object.h"
+
+struct Mix_Chunk;
+
+namespace eng {
+
+class AudioClip : public std::enable_shared_from_this<AudioClip> {
+ public:
+  enum class LoadState { Unloaded, Loading, Loaded, Failed };
+
+  // A clip of the app's own; decoded when first needed.
+  static std::shared_ptr<AudioClip> FromFile(std::string path, std::string name);
+  // Begins loading the file that a "file://" URL names (the rest is taken as a raw path).
+  static std::shared_ptr<AudioClip> LoadFromURL(std::string_view url);
+
+  const std::string& name() const { return name_; }
+  const std::string& path() const { return path_; }
+  LoadState loadState() const { return state_.load(); }
+  // Seconds; 0 while unknown.
+  float length() const { return length_.load(); }
+  // Starts decoding off the main thread (no-op when decoded or decoding).
+  void Preload();
+  bool decoded() const;
+
+  ~AudioClip();
+
+ private:
+  friend class AudioSource;
+  friend class Audio;
+  AudioClip() = default;
+  void Decode();
+  std::string name_, path_;
+  std::atomic<LoadState> state_{LoadState::Unloaded};
+  std::atomic<float> length_{0};
+  std::atomic<bool> queued_{false};
+  mutable std::mutex mu_;
+  Mix_Chunk* chunk_ = nullptr;
+  std::size_t bytes_ = 0;
+  std::uint64_t lastUse_ = 0;
+  int channelsUsing_ = 0;  // main thread only
+  bool fromURL_ = false;
+};
+
+class AudioSource : public Component {
+ public:
+  ~AudioSource() override;
+
+  const std::shared_ptr<AudioClip>& clip() const { return clip_; }
+  // A new clip stops the source.
+  void SetClip(std::shared_ptr<AudioClip> c);
+  bool loop = false;
+  float volume = 1;
+
+  // Play after Pause continues where the clip stopped; otherwise starts it from the top.
+  void Play();
+  void Pause();
+  void UnPause();
+  void Stop();
+  bool isPlaying() const { return state_ == State::Playing; }
+  bool isPaused() const { return state_ == State::Paused; }
+  float time() const { return static_cast<float>(position_); }
+  void PlayOneShot(const std::shared_ptr<AudioClip>& c);
+
+  void OnDestroy() override { Stop(); }
+
+  // Frame loop: advances the clock of every source.
+  static void TickAll(double realDelta);
+
+ private:
+  friend class Audio;
+  enum class State { Stopped, Playing, Paused };
+  void Tick(double dt);
+  void StartChannel();
+  void ReleaseChannel();
+  std::shared_ptr<AudioClip> clip_;
+  State state_ = State::Stopped;
+  double position_ = 0;
+  int channel_ = -1;
+  bool registered_ = false;
+};
+
+class Audio {
+ public:
+  // Opens the device (the dummy driver when headless). Without a device the sources
+  // still keep their states; nothing is heard.
+  static bool Init(bool headless, int frequency = 44100, int bufferFrames = 1024);
+  static void Shutdown();
+  static bool IsAudioDeviceReady();
+
+  static void SetListenerVolume(float v);  // 0..1, for every source
+  static float ListenerVolume();
+
+  // Headless runs finish every URL load begun in an earlier frame before the next one,
+  // so load states change on the same frame in every run.
+  static void SetDeterministicLoads(bool on);
+  static void BeginFrame();  // frame loop
+  static void WaitForDecodes();
+  static std::size_t DecodedBytes();
+};
+
+}  // namespace eng

@@ -1,0 +1,154 @@
+#include "engine/input.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace eng {
+namespace {
+struct KeyState {
+  std::string name;
+  bool held = false, down = false, up = false;
+};
+struct KeyEvent {
+  std::string name;
+  bool down;
+};
+struct TouchEvent {
+  int finger;
+  TouchPhase phase;
+  Vec2 pos;
+};
+struct MouseEvent {
+  int button;  // -1: move only
+  bool down;
+  Vec2 pos;
+};
+
+std::vector<KeyState> g_keys;
+std::vector<KeyEvent> g_keyQueue;
+std::vector<Touch> g_touches;
+std::vector<TouchEvent> g_touchQueue;
+std::vector<MouseEvent> g_mouseQueue;
+bool g_mouseHeld[3] = {}, g_mouseDown[3] = {}, g_mouseUp[3] = {};
+Vec2 g_mouse{};
+
+KeyState* Find(std::string_view name) {
+  for (auto& k : g_keys)
+    if (k.name == name) return &k;
+  return nullptr;
+}
+KeyState& FindOrAdd(std::string_view name) {
+  if (KeyState* k = Find(name)) return *k;
+  g_keys.push_back({std::string(name)});
+  return g_keys.back();
+}
+}  // namespace
+
+bool Input::GetKey(std::string_view name) {
+  KeyState* k = Find(name);
+  return k && k->held;
+}
+bool Input::GetKeyDown(std::string_view name) {
+  KeyState* k = Find(name);
+  return k && k->down;
+}
+bool Input::GetKeyUp(std::string_view name) {
+  KeyState* k = Find(name);
+  return k && k->up;
+}
+
+int Input::touchCount() { return static_cast<int>(g_touches.size()); }
+const Touch& Input::GetTouch(int i) { return g_touches.at(static_cast<std::size_t>(i)); }
+const std::vector<Touch>& Input::touches() { return g_touches; }
+
+bool Input::GetMouseButton(int b) { return b >= 0 && b < 3 && g_mouseHeld[b]; }
+bool Input::GetMouseButtonDown(int b) { return b >= 0 && b < 3 && g_mouseDown[b]; }
+bool Input::GetMouseButtonUp(int b) { return b >= 0 && b < 3 && g_mouseUp[b]; }
+Vec2 Input::mousePosition() { return g_mouse; }
+
+void Input::QueueKey(std::string_view name, bool down) { g_keyQueue.push_back({std::string(name), down}); }
+void Input::QueueTouch(int fingerId, TouchPhase phase, Vec2 position) {
+  g_touchQueue.push_back({fingerId, phase, position});
+}
+void Input::QueueMouseButton(int button, bool down, Vec2 position) {
+  g_mouseQueue.push_back({button, down, position});
+}
+void Input::QueueMouseMove(Vec2 position) { g_mouseQueue.push_back({-1, false, position}); }
+
+void Input::BeginFrame() {
+  for (auto& k : g_keys) k.down = k.up = false;
+  for (auto& e : g_keyQueue) {
+    KeyState& k = FindOrAdd(e.name);
+    if (e.down && !k.held) k.down = true;  // key repeat is not a new press
+    if (!e.down && k.held) k.up = true;
+    k.held = e.down;
+  }
+  g_keyQueue.clear();
+
+  // Touches: ended ones leave the list; the rest become stationary until they move.
+  std::erase_if(g_touches, [](const Touch& t) {
+    return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
+  });
+  for (auto& t : g_touches) {
+    t.phase = TouchPhase::Stationary;
+    t.deltaPosition = {};
+  }
+  std::vector<TouchEvent> later;  // a lift in the frame of its touch-down waits a frame
+  for (auto& e : g_touchQueue) {
+    if (!later.empty() && later.front().finger == e.finger) {
+      later.push_back(e);
+      continue;
+    }
+    auto it = std::find_if(g_touches.begin(), g_touches.end(), [&](const Touch& t) { return t.fingerId == e.finger; });
+    if (e.phase == TouchPhase::Began) {
+      if (it != g_touches.end() && it->phase != TouchPhase::Ended) continue;  // already down
+      Touch t;
+      t.fingerId = e.finger;
+      t.phase = TouchPhase::Began;
+      t.position = e.pos;
+      g_touches.push_back(t);
+      continue;
+    }
+    if (it == g_touches.end()) continue;
+    if (it->phase == TouchPhase::Began && (e.phase == TouchPhase::Ended || e.phase == TouchPhase::Canceled)) {
+      later.push_back(e);
+      continue;
+    }
+    if (it->phase == TouchPhase::Began && e.phase == TouchPhase::Moved) {
+      it->deltaPosition = it->deltaPosition + (e.pos - it->position);
+      it->position = e.pos;
+      continue;  // keep the begin; a frame reports one phase per finger
+    }
+    it->deltaPosition = it->deltaPosition + (e.pos - it->position);
+    it->position = e.pos;
+    if (it->phase != TouchPhase::Began || e.phase != TouchPhase::Moved) it->phase = e.phase;
+  }
+  g_touchQueue = std::move(later);
+
+  for (int b = 0; b < 3; ++b) g_mouseDown[b] = g_mouseUp[b] = false;
+  for (auto& e : g_mouseQueue) {
+    g_mouse = e.pos;
+    if (e.button < 0 || e.button >= 3) continue;
+    if (e.down && !g_mouseHeld[e.button]) g_mouseDown[e.button] = true;
+    if (!e.down && g_mouseHeld[e.button]) g_mouseUp[e.button] = true;
+    g_mouseHeld[e.button] = e.down;
+  }
+  g_mouseQueue.clear();
+}
+
+void Input::Reset() {
+  g_keys.clear();
+  g_keyQueue.clear();
+  g_touches.clear();
+  g_touchQueue.clear();
+  g_mouseQueue.clear();
+  for (int b = 0; b < 3; ++b) g_mouseHeld[b] = g_mouseDown[b] = g_mouseUp[b] = false;
+}
+
+std::string Input::NormalizeKeyName(std::string_view sdlName) {
+  std::string s(sdlName);
+  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+}  // namespace eng

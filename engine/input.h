@@ -1,0 +1,48 @@
+// Input: keys by name, touches and the mouse, fed by SDL events or by a script.
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/math.h"
+
+namespace eng {
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+struct Touch {
+  int fingerId = 0;
+  TouchPhase phase = TouchPhase::Began;
+  Vec2 position{};       // screen pixels, origin bottom-left
+  Vec2 deltaPosition{};  // change since the last frame
+  float deltaTime = 0;
+  int tapCount = 1;
+};
+
+class Input {
+ public:
+  static bool GetKey(std::string_view name);      // held
+  static bool GetKeyDown(std::string_view name);  // went down this frame
+  static bool GetKeyUp(std::string_view name);    // went up this frame
+
+  static int touchCount();
+  static const Touch& GetTouch(int i);
+  static const std::vector<Touch>& touches();
+
+  static bool GetMouseButton(int button);
+  static bool GetMouseButtonDown(int button);
+  static bool GetMouseButtonUp(int button);
+  static Vec2 mousePosition();  // origin bottom-left
+
+  // Feeding (SDL events or a script); events apply at the next BeginFrame.
+  static void QueueKey(std::string_view name, bool down);
+  static void QueueTouch(int fingerId, TouchPhase phase, Vec2 position);
+  static void QueueMouseButton(int button, bool down, Vec2 position);
+  static void QueueMouseMove(Vec2 position);
+  static void BeginFrame();
+  static void Reset();
+  // SDL key names ("Space", "Left Shift") as the lower-case names the app asks for.
+  static std::string NormalizeKeyName(std::string_view sdlName);
+};
+
+}  // namespace eng

@@ -1,0 +1,181 @@
+#include "engine/loop.h"
+
+#include <SDL.h>
+
+#include <unordered_map>
+
+#include "engine/audio.h"
+#include "engine/input.h"
+#include "engine/log.h"
+#include "engine/platform.h"
+#include "engine/prefs.h"
+#include "engine/render.h"
+#include "engine/scene.h"
+#include "engine/time.h"
+
+namespace eng {
+namespace {
+bool g_init = false;
+SDL_Window* g_window = nullptr;
+Uint64 g_lastCounter = 0;
+bool g_mouseDown = false;
+std::unordered_map<SDL_FingerID, int> g_fingers;  // SDL finger -> our finger id (0 is the mouse)
+int g_nextFinger = 1;
+
+// Window pixels to layout pixels with the origin at the bottom-left.
+Vec2 ToLayout(float wx, float wy) {
+  int w = Platform::kScreenWidth, h = Platform::kScreenHeight;
+  if (g_window) SDL_GetWindowSize(g_window, &w, &h);
+  float scale = std::min(static_cast<float>(w) / Platform::kScreenWidth, static_cast<float>(h) / Platform::kScreenHeight);
+  float offX = (static_cast<float>(w) - Platform::kScreenWidth * scale) / 2;
+  float offY = (static_cast<float>(h) - Platform::kScreenHeight * scale) / 2;
+  float x = (wx - offX) / scale, y = (wy - offY) / scale;
+  return {x, Platform::kScreenHeight - y};
+}
+
+void PollEvents() {
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    switch (e.type) {
+      case SDL_QUIT:
+        Platform::Quit();
+        break;
+      case SDL_KEYDOWN:
+      case SDL_KEYUP:
+        if (e.key.repeat) break;
+        Input::QueueKey(Input::NormalizeKeyName(SDL_GetKeyName(e.key.keysym.sym)), e.type == SDL_KEYDOWN);
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP: {
+        if (e.button.which == SDL_TOUCH_MOUSEID) break;  // made by SDL from a touch
+        Vec2 p = ToLayout(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+        int b = e.button.button == SDL_BUTTON_LEFT ? 0 : e.button.button == SDL_BUTTON_RIGHT ? 1 : 2;
+        bool down = e.type == SDL_MOUSEBUTTONDOWN;
+        Input::QueueMouseButton(b, down, p);
+        if (b == 0) {
+          Input::QueueTouch(0, down ? TouchPhase::Began : TouchPhase::Ended, p);
+          g_mouseDown = down;
+        }
+        break;
+      }
+      case SDL_MOUSEMOTION: {
+        if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+        Vec2 p = ToLayout(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+        Input::QueueMouseMove(p);
+        if (g_mouseDown) Input::QueueTouch(0, TouchPhase::Moved, p);
+        break;
+      }
+      case SDL_FINGERDOWN:
+      case SDL_FINGERMOTION:
+      case SDL_FINGERUP: {
+        if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) break;  // made by SDL from the mouse
+        int w = Platform::kScreenWidth, h = Platform::kScreenHeight;
+        if (g_window) SDL_GetWindowSize(g_window, &w, &h);
+        Vec2 p = ToLayout(e.tfinger.x * static_cast<float>(w), e.tfinger.y * static_cast<float>(h));
+        if (e.type == SDL_FINGERDOWN) {
+          g_fingers[e.tfinger.fingerId] = g_nextFinger++;
+          Input::QueueTouch(g_fingers[e.tfinger.fingerId], TouchPhase::Began, p);
+        } else {
+          auto it = g_fingers.find(e.tfinger.fingerId);
+          if (it == g_fingers.end()) break;
+          Input::QueueTouch(it->second, e.type == SDL_FINGERUP ? TouchPhase::Ended : TouchPhase::Moved, p);
+          if (e.type == SDL_FINGERUP) g_fingers.erase(it);
+        }
+        break;
+      }
+      default:
+        break;
+    }
+  }
+}
+}  // namespace
+
+bool Engine::Init(const EngineConfig& cfg) {
+  Platform::SetHeadless(cfg.headless);
+  if (!cfg.home.empty()) Platform::SetHome(cfg.home);
+  if (cfg.headless) {
+    SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
+    Random::Seed(20270101);  // the same draws in every headless run
+    Audio::SetDeterministicLoads(true);
+  }
+  Time::ResetForTests();
+  Input::Reset();
+  if (SDL_Init(SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+    LogError(std::string("SDL could not start: ") + SDL_GetError());
+    return false;
+  }
+  if (!cfg.headless) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+      LogError(std::string("No display: ") + SDL_GetError());
+      return false;
+    }
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    g_window = SDL_CreateWindow("switchgroove", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, Platform::kScreenWidth,
+                                Platform::kScreenHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!g_window) {
+      LogError(std::string("The window could not open: ") + SDL_GetError());
+      return false;
+    }
+  }
+  Render::Init(g_window);
+  Audio::Init(cfg.headless, cfg.audioFrequency, cfg.audioBufferFrames);
+  if (cfg.openPrefs) Prefs::Open(Platform::persistentDataPath() + "/prefs.sqlite");
+  g_lastCounter = SDL_GetPerformanceCounter();
+  g_init = true;
+  return true;
+}
+
+void Engine::Shutdown() {
+  if (!g_init) return;
+  SceneManager::UnloadAll();
+  Prefs::Close();
+  Audio::Shutdown();
+  Render::Shutdown();
+  if (g_window) SDL_DestroyWindow(g_window);
+  g_window = nullptr;
+  g_fingers.clear();
+  SDL_Quit();
+  g_init = false;
+}
+
+bool Engine::initialized() { return g_init; }
+
+void Engine::Frame() {
+  double dt = kHeadlessFrameTime;
+  if (!Platform::isHeadless()) {
+    Uint64 now = SDL_GetPerformanceCounter();
+    dt = static_cast<double>(now - g_lastCounter) / static_cast<double>(SDL_GetPerformanceFrequency());
+    g_lastCounter = now;
+  }
+  if (SDL_WasInit(SDL_INIT_EVENTS)) PollEvents();
+  Input::BeginFrame();
+  Time::BeginFrame(dt);
+  Audio::BeginFrame();
+  AudioSource::TickAll(dt);
+  if (Scene* s = SceneManager::active()) {
+    s->StartPass();
+    while (Time::NextFixedStep()) s->FixedUpdatePass();
+    s->StartPass();
+    s->UpdatePass();
+    s->RoutinePass();
+    s->LateUpdatePass();
+    Render::DrawFrame();
+    s->GuiPass();
+    Render::Present();
+    s->DestroyPending();
+  }
+  SceneManager::ApplyPendingLoad();
+  Prefs::Commit();
+}
+
+void Engine::Run() {
+  while (!Platform::quitRequested()) {
+    Uint64 start = SDL_GetPerformanceCounter();
+    Frame();
+    // Without vsync, keep to about 60 frames a second.
+    double spent = static_cast<double>(SDL_GetPerformanceCounter() - start) / static_cast<double>(SDL_GetPerformanceFrequency());
+    if (spent < 1.0 / 60) SDL_Delay(static_cast<Uint32>((1.0 / 60 - spent) * 1000));
+  }
+}
+
+}  // namespace eng

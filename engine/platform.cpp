@@ -1,0 +1,69 @@
+#include "engine/platform.h"
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+
+namespace eng {
+namespace {
+std::string g_home;
+std::string g_assets;
+std::mt19937& Rng() {
+  static std::mt19937 rng(std::random_device{}());
+  return rng;
+}
+std::string ExeDir() {
+  std::error_code ec;
+  auto p = std::filesystem::read_symlink("/proc/self/exe", ec);
+  return ec ? std::string(".") : p.parent_path().string();
+}
+}  // namespace
+
+void Platform::SetHome(std::string dir) {
+  while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+  g_home = std::move(dir);
+}
+
+const std::string& Platform::home() {
+  if (g_home.empty()) {
+    if (const char* h = std::getenv("SWITCHGROOVE_HOME"); h && *h) {
+      SetHome(h);
+    } else if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) {
+      SetHome(std::string(x) + "/switchgroove");
+    } else {
+      const char* u = std::getenv("HOME");
+      SetHome(std::string(u && *u ? u : ".") + "/.local/share/switchgroove");
+    }
+  }
+  return g_home;
+}
+
+std::string Platform::persistentDataPath() { return home() + "/data"; }
+
+std::string Platform::assetPath() {
+  if (g_assets.empty()) {
+    if (const char* a = std::getenv("SWITCHGROOVE_ASSETS"); a && *a) g_assets = a;
+    else g_assets = ExeDir() + "/assets";
+  }
+  return g_assets;
+}
+void Platform::SetAssetPath(std::string dir) { g_assets = std::move(dir); }
+
+void Platform::KeepScreenAwake(bool on) {
+  keepAwake_ = on;
+  if (SDL_WasInit(SDL_INIT_VIDEO)) {
+    if (on) SDL_DisableScreenSaver();
+    else SDL_EnableScreenSaver();
+  }
+}
+
+int Random::Range(int lo, int hi) {
+  if (hi <= lo) return lo;
+  return std::uniform_int_distribution<int>(lo, hi - 1)(Rng());
+}
+float Random::Value() { return std::uniform_real_distribution<float>(0.0f, 1.0f)(Rng()); }
+void Random::Seed(std::uint32_t seed) { Rng().seed(seed); }
+
+}  // namespace eng

@@ -1,0 +1,47 @@
+// Platform services: folders, screen, application state, random numbers.
+#pragma once
+#include <cstdint>
+#include <string>
+
+namespace eng {
+
+class Platform {
+ public:
+  // The user's home for this app: --home, $SWITCHGROOVE_HOME, else the XDG data folder.
+  static void SetHome(std::string dir);
+  static const std::string& home();
+  // Where the preference store and the app's own data live: <home>/data.
+  static std::string persistentDataPath();
+  // The folder of the app's own clips and pictures.
+  static std::string assetPath();
+  static void SetAssetPath(std::string dir);
+
+  static bool isEditor() { return false; }  // the program never runs inside an editor
+  static bool isHeadless() { return headless_; }
+  static void SetHeadless(bool on) { headless_ = on; }
+
+  static void Quit() { quitRequested_ = true; }
+  static bool quitRequested() { return quitRequested_; }
+  static void ClearQuit() { quitRequested_ = false; }
+
+  // Screen: the 1024 x 768 layout.
+  static constexpr int kScreenWidth = 1024;
+  static constexpr int kScreenHeight = 768;
+  static void SetAutoRotation(bool on) { autoRotate_ = on; }
+  static bool autoRotation() { return autoRotate_; }
+  static void KeepScreenAwake(bool on);
+  static bool screenKeptAwake() { return keepAwake_; }
+
+ private:
+  static inline bool headless_ = false, quitRequested_ = false, autoRotate_ = false, keepAwake_ = false;
+};
+
+class Random {
+ public:
+  // An integer in [minInclusive, maxExclusive); minInclusive when the range is empty.
+  static int Range(int minInclusive, int maxExclusive);
+  static float Value();  // [0, 1)
+  static void Seed(std::uint32_t seed);
+};
+
+}  // namespace eng

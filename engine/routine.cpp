@@ -1,0 +1,65 @@
+#include "engine/routine.h"
+
+#include "engine/log.h"
+#include "engine/time.h"
+
+namespace eng {
+
+void Routine::promise_type::unhandled_exception() {
+  LogError("A routine threw an exception and was ended");
+  wait = Wait::None;
+}
+
+bool Routine::Ready(std::uint64_t frame, double gameTime, double realTime) const {
+  if (Done()) return false;
+  const promise_type& p = h_.promise();
+  if (frame <= p.frame) return false;
+  switch (p.wait) {
+    case Wait::None:
+    case Wait::NextFrame:
+      return true;
+    case Wait::GameTime:
+      return gameTime >= p.until - 1e-9;  // summed frame times drift by rounding
+    case Wait::RealTime:
+      return realTime >= p.until - 1e-9;
+    case Wait::Until:
+      return !p.pred || p.pred();
+  }
+  return true;
+}
+
+void Routine::Resume() {
+  if (Done()) return;
+  h_.promise().wait = Wait::None;
+  h_.promise().pred = nullptr;
+  h_.resume();
+}
+
+void NextFrame::await_suspend(Routine::Handle h) const noexcept {
+  auto& p = h.promise();
+  p.wait = Routine::Wait::NextFrame;
+  p.frame = Time::frameCount();
+}
+
+void Seconds::await_suspend(Routine::Handle h) const noexcept {
+  auto& p = h.promise();
+  p.wait = Routine::Wait::GameTime;
+  p.until = Time::timeDouble() + seconds;
+  p.frame = Time::frameCount();
+}
+
+void RealSeconds::await_suspend(Routine::Handle h) const noexcept {
+  auto& p = h.promise();
+  p.wait = Routine::Wait::RealTime;
+  p.until = Time::realtimeSinceStartup() + seconds;
+  p.frame = Time::frameCount();
+}
+
+void Until::await_suspend(Routine::Handle h) noexcept {
+  auto& p = h.promise();
+  p.wait = Routine::Wait::Until;
+  p.pred = std::move(pred);
+  p.frame = Time::frameCount();
+}
+
+}  // namespace eng

@@ -1,0 +1,82 @@
+#include "support/harness.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/input.h"
+#include "engine/loop.h"
+#include "engine/platform.h"
+#include "engine/time.h"
+#include "scenes/Scenes.h"
+
+namespace test {
+
+Harness::Harness(bool registerAppScenes) : registerApp_(registerAppScenes) {
+  char tmpl[] = "/tmp/sg-test-XXXXXX";
+  const char* dir = mkdtemp(tmpl);
+  home_ = dir ? dir : "/tmp/sg-test";
+  sink_ = eng::AddLogSink([this](eng::LogLevel level, std::string_view text) {
+    std::string prefix = level == eng::LogLevel::Log ? "" : level == eng::LogLevel::Warning ? "warning: " : "error: ";
+    log_.push_back(prefix + std::string(text));
+  });
+  eng::SetConsoleLog(false);
+  if (registerApp_) sg::RegisterScenes();
+  else eng::SceneManager::ClearRegistry();
+  eng::Platform::SetAssetPath(SG_ASSET_DIR);
+  Start();
+}
+
+void Harness::Start() {
+  eng::EngineConfig cfg;
+  cfg.headless = true;
+  cfg.home = home_;
+  eng::Engine::Init(cfg);
+}
+
+Harness::~Harness() {
+  eng::Engine::Shutdown();
+  eng::RemoveLogSink(sink_);
+  std::error_code ec;
+  std::filesystem::remove_all(home_, ec);
+}
+
+void Harness::Restart() {
+  eng::Engine::Shutdown();
+  Start();
+}
+
+void Harness::Load(std::string_view name) { eng::SceneManager::LoadImmediately(name); }
+void Harness::Load(int index) { eng::SceneManager::LoadImmediately(index); }
+void Harness::Frames(int n) {
+  for (int i = 0; i < n; ++i) eng::Engine::Frame();
+}
+void Harness::Seconds(double s) {
+  double target = eng::Time::timeDouble() + s;
+  while (eng::Time::timeDouble() < target - 1e-9) eng::Engine::Frame();
+}
+void Harness::KeyDown(std::string_view key) { eng::Input::QueueKey(key, true); }
+void Harness::KeyUp(std::string_view key) { eng::Input::QueueKey(key, false); }
+
+eng::Scene& Harness::scene() const {
+  eng::Scene* s = eng::SceneManager::active();
+  if (!s) throw std::runtime_error("no active scene");
+  return *s;
+}
+eng::GameObject* Harness::Find(std::string_view name) const { return scene().FindAny(name); }
+
+bool Harness::Logged(std::string_view line) const { return CountLogged(line) > 0; }
+int Harness::CountLogged(std::string_view line) const {
+  int n = 0;
+  for (auto& l : log_)
+    if (l == line) ++n;
+  return n;
+}
+bool Harness::LoggedContaining(std::string_view part) const {
+  for (auto& l : log_)
+    if (l.find(part) != std::string::npos) return true;
+  return false;
+}
+
+}  // namespace test
