@@ -284,6 +284,14 @@ void AudioSource::PlayOneShot(const std::shared_ptr<AudioClip>& c) {
 
 void AudioSource::Tick(double dt) {
   if (state_ != State::Playing || !clip_) return;
+  if (clip_->loadState() == AudioClip::LoadState::Failed) {
+    if (!clip_->reported_) {
+      clip_->reported_ = true;
+      LogError("Audio clip '" + clip_->name() + "' could not be read from " + clip_->path());
+    }
+    Stop();
+    return;
+  }
   if (channel_ < 0) StartChannel();
   position_ += dt;
   float len = clip_->length();

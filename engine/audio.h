@@ -53,6 +53,7 @@ class AudioClip : public std::enable_shared_from_this<AudioClip> {
   std::uint64_t lastUse_ = 0;
   int channelsUsing_ = 0;  // main thread only
   bool fromURL_ = false;
+  bool reported_ = false;  // a failed decode is logged once
 };
 
 class AudioSource : public Component {

@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <sndfile.h>
+
+#include <cmath>
 #include <filesystem>
+#include <vector>
 
 #include "engine/input.h"
 #include "engine/loop.h"
@@ -77,6 +81,22 @@ bool Harness::LoggedContaining(std::string_view part) const {
   for (auto& l : log_)
     if (l.find(part) != std::string::npos) return true;
   return false;
+}
+
+std::string WriteTone(const std::string& path, double seconds) {
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+  SF_INFO info{};
+  info.samplerate = 22050;
+  info.channels = 1;
+  info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+  SNDFILE* f = sf_open(path.c_str(), SFM_WRITE, &info);
+  if (!f) return path;
+  std::vector<short> samples(static_cast<std::size_t>(seconds * info.samplerate));
+  for (std::size_t i = 0; i < samples.size(); ++i)
+    samples[i] = static_cast<short>(8000 * std::sin(2 * 3.14159265 * 440 * static_cast<double>(i) / info.samplerate));
+  sf_write_short(f, samples.data(), static_cast<sf_count_t>(samples.size()));
+  sf_close(f);
+  return path;
 }
 
 }  // namespace test

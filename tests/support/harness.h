@@ -46,4 +46,7 @@ class Harness {
   bool registerApp_;
 };
 
+// Writes a short 16-bit WAV tone (a song stand-in) and returns its path.
+std::string WriteTone(const std::string& path, double seconds);
+
 }  // namespace test

@@ -1,0 +1,94 @@
+#include "library/SongSlots.h"
+
+#include <unicode/coll.h>
+#include <unicode/locid.h>
+#include <unicode/unistr.h>
+
+#include <algorithm>
+#include <map>
+#include <memory>
+
+#include "engine/log.h"
+#include "engine/prefs.h"
+
+namespace sg {
+
+using eng::Prefs;
+
+std::string SlotKey(SlotFamily family, int slot, const char* suffix) {
+  return (family == SlotFamily::Custom ? "CustomSong" : "RecordedSong") + std::to_string(slot) + suffix;
+}
+
+bool TitleLess(const std::string& a, const std::string& b) {
+  static std::unique_ptr<icu::Collator> coll = [] {
+    UErrorCode err = U_ZERO_ERROR;
+    // The POSIX locale's order is the byte order; its users get the common order instead.
+    icu::Locale loc = icu::Locale::getDefault();
+    if (std::string(loc.getName()) == "en_US_POSIX" || std::string(loc.getLanguage()).empty()) loc = icu::Locale::getRoot();
+    std::unique_ptr<icu::Collator> c(icu::Collator::createInstance(loc, err));
+    if (U_FAILURE(err)) c.reset();
+    return c;
+  }();
+  if (!coll) return a < b;
+  UErrorCode err = U_ZERO_ERROR;
+  UCollationResult r = coll->compareUTF8(a, b, err);
+  if (U_FAILURE(err)) return a < b;
+  return r == UCOL_LESS;
+}
+
+namespace {
+// A stored track of this family follows its song to the new slot.
+void MoveSelection(SlotFamily family, const std::map<int, int>& moved, const char* key, bool clearsTitle) {
+  if (!Prefs::HasKey(key)) return;
+  int track = Prefs::GetInt(key);
+  if (track < kFirstSlot || track > kLastSlot) return;
+  bool recorded = Prefs::GetInt("whichLevel", 0) == 1;
+  if (recorded != (family == SlotFamily::Recorded)) return;
+  auto it = moved.find(track);
+  if (it == moved.end()) {
+    eng::Log(std::string(key) + " named slot " + std::to_string(track) + ", which holds no song; cleared");
+    Prefs::DeleteKey(key);
+    if (clearsTitle) Prefs::DeleteKey("SongTitleForGUI");
+  } else if (it->second != track) {
+    Prefs::SetInt(key, it->second);
+  }
+}
+}  // namespace
+
+std::vector<SlotSong> CompactSongSlots(SlotFamily family, bool sortByTitle) {
+  std::vector<SlotSong> songs;
+  bool custom = family == SlotFamily::Custom;
+  for (int n = kFirstSlot; n <= kLastSlot; ++n) {
+    std::string title = SlotKey(family, n, "Title");
+    if (!Prefs::HasKey(title)) continue;
+    SlotSong s;
+    s.oldSlot = n;
+    s.title = Prefs::GetString(title);
+    s.name = Prefs::GetString(SlotKey(family, n, "Name"));
+    if (custom) {
+      s.hasPath = Prefs::HasKey(SlotKey(family, n, "Path"));
+      s.path = Prefs::GetString(SlotKey(family, n, "Path"));
+      Prefs::DeleteKey(SlotKey(family, n, "Path"));
+    }
+    Prefs::DeleteKey(SlotKey(family, n, "Name"));
+    Prefs::DeleteKey(title);
+    songs.push_back(std::move(s));
+  }
+  eng::Log("mySongTitleArray Count = " + std::to_string(songs.size()));
+  if (sortByTitle)
+    std::stable_sort(songs.begin(), songs.end(), [](const SlotSong& a, const SlotSong& b) { return TitleLess(a.title, b.title); });
+  std::map<int, int> moved;
+  for (std::size_t i = 0; i < songs.size(); ++i) {
+    int slot = kFirstSlot + static_cast<int>(i);
+    const SlotSong& s = songs[i];
+    Prefs::SetString(SlotKey(family, slot, "Title"), s.title);
+    Prefs::SetString(SlotKey(family, slot, "Name"), s.name);
+    if (custom && s.hasPath) Prefs::SetString(SlotKey(family, slot, "Path"), s.path);
+    moved[s.oldSlot] = slot;
+  }
+  MoveSelection(family, moved, "TrackSelectedKey", true);
+  MoveSelection(family, moved, "ChoosenTrack", false);
+  return songs;
+}
+
+}  // namespace sg

@@ -1,0 +1,22 @@
+// The app's own content that screens share: the 24 preset songs and the switch click.
+#pragma once
+#include <memory>
+#include <vector>
+
+#include "engine/audio.h"
+#include "engine/scene.h"
+
+namespace sg {
+
+class GameManager;
+
+// Loaded once per run from the asset folder; clip names are the tune names. A missing
+// or short song list logs an error and yields what could be read.
+const std::vector<std::shared_ptr<eng::AudioClip>>& PresetSongs();
+std::shared_ptr<eng::AudioClip> ClickSound();
+
+// The object "GameManager" of a play screen: the game manager with its audio source
+// and the preset songs, set to the screen's mode.
+GameManager& AddGameManager(eng::Scene& s, int gameMode);
+
+}  // namespace sg

@@ -1,0 +1,115 @@
+// Slot compaction: songs close up to 24.., keep their names and paths, and selections follow.
+#include "library/SongSlots.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/prefs.h"
+#include "support/harness.h"
+
+namespace {
+
+using eng::Prefs;
+using sg::SlotFamily;
+
+void Put(SlotFamily f, int n, const std::string& title, const std::string& name, const char* path = nullptr) {
+  Prefs::SetString(sg::SlotKey(f, n, "Title"), title);
+  Prefs::SetString(sg::SlotKey(f, n, "Name"), name);
+  if (path) Prefs::SetString(sg::SlotKey(f, n, "Path"), path);
+}
+
+// slot -> "title/name/path" of every slot key that exists
+std::map<int, std::string> Slots(SlotFamily f) {
+  std::map<int, std::string> out;
+  for (int n = 20; n <= 50; ++n) {
+    bool any = false;
+    std::string row;
+    for (const char* suffix : {"Title", "Name", "Path"}) {
+      std::string k = sg::SlotKey(f, n, suffix);
+      if (Prefs::HasKey(k)) any = true;
+      row += (row.empty() ? "" : "/") + (Prefs::HasKey(k) ? Prefs::GetString(k) : std::string("-"));
+    }
+    if (any) out[n] = row;
+  }
+  return out;
+}
+
+TEST(SongSlots, CustomSongsCloseUpSortedByTitleWithTheirPaths) {
+  test::Harness h(false);
+  Put(SlotFamily::Custom, 24, "Zed", "Zed.mp3", "/music/zed.mp3");
+  Put(SlotFamily::Custom, 26, "abc", "abc.mp3", "/music/abc.mp3");
+  Put(SlotFamily::Custom, 27, "Émile", "e.mp3", "/music/e.mp3");
+  Put(SlotFamily::Custom, 30, "Abc", "Abc2.mp3");  // filed without a path
+  Prefs::SetString("CustomSong40Name", "orphan");  // no title: not a song, left alone
+  auto songs = sg::CompactSongSlots(SlotFamily::Custom, true);
+  ASSERT_EQ(songs.size(), 4u);
+  // culture-aware: case and accents do not put "Émile" after "Zed"
+  EXPECT_EQ(Slots(SlotFamily::Custom), (std::map<int, std::string>{{24, "abc/abc.mp3//music/abc.mp3"},
+                                                                    {25, "Abc/Abc2.mp3/-"},
+                                                                    {26, "Émile/e.mp3//music/e.mp3"},
+                                                                    {27, "Zed/Zed.mp3//music/zed.mp3"},
+                                                                    {40, "-/orphan/-"}}));
+  EXPECT_TRUE(h.Logged("mySongTitleArray Count = 4"));
+}
+
+TEST(SongSlots, RecordedSongsKeepSlotOrderWhenUnsortedAndTheirOwnFiles) {
+  test::Harness h(false);
+  Put(SlotFamily::Recorded, 25, "B", "B.wav");
+  Put(SlotFamily::Recorded, 30, "A", "A.wav");
+  sg::CompactSongSlots(SlotFamily::Recorded, false);
+  EXPECT_EQ(Slots(SlotFamily::Recorded), (std::map<int, std::string>{{24, "B/B.wav/-"}, {25, "A/A.wav/-"}}));
+  Put(SlotFamily::Recorded, 26, "Song 2", "Song 2.wav");
+  Put(SlotFamily::Recorded, 27, "Song", "Song.wav");
+  Put(SlotFamily::Recorded, 28, "Song", "Song(1).wav");  // same title: both kept
+  sg::CompactSongSlots(SlotFamily::Recorded, true);
+  EXPECT_EQ(Slots(SlotFamily::Recorded), (std::map<int, std::string>{{24, "A/A.wav/-"},
+                                                                      {25, "B/B.wav/-"},
+                                                                      {26, "Song/Song.wav/-"},
+                                                                      {27, "Song/Song(1).wav/-"},
+                                                                      {28, "Song 2/Song 2.wav/-"}}));
+}
+
+TEST(SongSlots, TotalsAreNotRecounted) {
+  test::Harness h(false);
+  Prefs::SetInt("CustomSongTotal", 9);
+  Put(SlotFamily::Custom, 31, "Only", "Only.mp3", "/m/only.mp3");
+  sg::CompactSongSlots(SlotFamily::Custom, true);
+  EXPECT_EQ(Prefs::GetInt("CustomSongTotal"), 9);
+}
+
+TEST(SongSlots, TheSelectedSongMovesWithItsSlotOrIsClearedWhenGone) {
+  struct Case {
+    const char* what;
+    SlotFamily family;
+    int whichLevel;
+    int selected;
+    int expected;  // -1: key cleared
+  };
+  const Case cases[] = {
+      {"custom song moves", SlotFamily::Custom, 2, 30, 24},
+      {"recorded song moves", SlotFamily::Recorded, 1, 30, 24},
+      {"empty slot clears", SlotFamily::Custom, 2, 33, -1},
+      {"other family stays", SlotFamily::Recorded, 2, 30, 30},
+      {"preset stays", SlotFamily::Custom, 0, 5, 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::Harness h(false);
+    Put(c.family, 30, "Mine", "Mine.wav", "/m/mine.wav");
+    Prefs::SetInt("whichLevel", c.whichLevel);
+    Prefs::SetInt("TrackSelectedKey", c.selected);
+    Prefs::SetInt("ChoosenTrack", c.selected);
+    Prefs::SetString("SongTitleForGUI", "Mine");
+    sg::CompactSongSlots(c.family, false);
+    if (c.expected < 0) {
+      EXPECT_FALSE(Prefs::HasKey("TrackSelectedKey"));
+      EXPECT_FALSE(Prefs::HasKey("ChoosenTrack"));
+      EXPECT_FALSE(Prefs::HasKey("SongTitleForGUI"));  // the screen falls back to the default song and title
+    } else {
+      EXPECT_EQ(Prefs::GetInt("TrackSelectedKey"), c.expected);
+      EXPECT_EQ(Prefs::GetInt("ChoosenTrack"), c.expected);
+      EXPECT_EQ(Prefs::GetString("SongTitleForGUI"), "Mine");
+    }
+  }
+}
+
+}  // namespace
