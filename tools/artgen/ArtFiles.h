@@ -1,0 +1,42 @@
+#pragma once
+
+// Build-time art for switchgroove: dancer sheets, the play background, the
+// please-wait badge and the learner's big on-screen switch.
+
+#include <string>
+
+#include "tools/artgen/Draw.h"
+
+namespace sg::art {
+
+struct DancerFrame {
+    int index;     // 0..frames-1
+    int frames;
+    double phase;  // index / frames, so a periodic pose loops seamlessly
+};
+
+using DancerDrawFn = void (*)(const Pen&, const DancerFrame&);
+
+// Drawing for sheet i of kDancerSheets, in figure units: floor at y = 0,
+// y grows downward and the figure is about one unit tall. nullptr if out of range.
+DancerDrawFn dancerArt(int sheetIndex);
+
+// The please-wait cell, as fractions of its 1024 px sheet (u from the left,
+// v from the bottom).
+inline constexpr int kPleaseWaitSheetPx = 1024;
+inline constexpr double kPleaseWaitU = 0.0, kPleaseWaitV = 0.75;
+inline constexpr double kPleaseWaitW = 0.2, kPleaseWaitH = 0.1666016;
+
+inline constexpr int kBackgroundW = 1024, kBackgroundH = 768;
+inline constexpr int kSwitchPx = 512;
+
+// Each writer logs a line to stderr and returns false on failure.
+bool writeDancerSheet(int sheetIndex, const std::string& path);
+bool writeBackground(const std::string& path);
+bool writePleaseWait(const std::string& path);
+bool writeSwitch(const std::string& path, bool pressed);
+
+// Writes every art file into outDir (which must exist). Returns false if any failed.
+bool generateAll(const std::string& outDir);
+
+}  // namespace sg::art
