@@ -8,6 +8,7 @@
 #include "engine/audio.h"
 #include "engine/input.h"
 #include "engine/log.h"
+#include "engine/physics.h"
 #include "engine/loop.h"
 #include "engine/prefs.h"
 #include "engine/render.h"
@@ -65,6 +66,28 @@ struct Driver {
     }
   }
 };
+
+// The screen point of an object's collider centre, as the main camera sees it.
+bool ColliderScreenPoint(const std::string& name, eng::Vec2& at, std::string& why) {
+  eng::GameObject* o = eng::FindObject(name);
+  if (!o) {
+    why = "no active object named " + name;
+    return false;
+  }
+  auto* box = o->GetComponent<eng::BoxCollider>();
+  if (!box) {
+    why = name + " has no collider";
+    return false;
+  }
+  eng::Camera* cam = eng::Camera::main();
+  if (!cam) {
+    why = "the screen has no camera";
+    return false;
+  }
+  eng::Vec3 p = cam->WorldToScreenPoint(box->worldCenter());
+  at = {p.x, p.y};
+  return true;
+}
 
 std::string Rest(std::istringstream& in) {
   std::string r;
@@ -126,7 +149,12 @@ int RunScript(const std::string& path, std::ostream& out) {
       if (!(in >> dir >> a) || (dir != "down" && dir != "up" && dir != "move")) {
         bad("touch down|move|up X Y");
       } else if (a[0] == '@') {
-        out << "error: not available yet\n";
+        d.EnsureStarted();
+        eng::TouchPhase ph = dir == "down" ? eng::TouchPhase::Began : dir == "up" ? eng::TouchPhase::Ended : eng::TouchPhase::Moved;
+        std::string why;
+        eng::Vec2 at;
+        if (!ColliderScreenPoint(a.substr(1), at, why)) out << "error: touch " << a << ": " << why << '\n';
+        else eng::Input::QueueTouch(0, ph, at);
       } else {
         float x = 0, y = 0;
         try {
@@ -183,8 +211,8 @@ int RunScript(const std::string& path, std::ostream& out) {
     } else if (cmd == "screenshot") {
       std::string file = Rest(in);
       d.EnsureStarted();
-      if (!eng::Render::available()) out << "error: not available yet\n";
-      else if (file.empty()) bad("screenshot FILE");
+      if (file.empty()) bad("screenshot FILE");
+      else if (!eng::Render::available()) out << "error: screenshot " << file << ": nothing can be drawn on this machine\n";
       else if (!eng::Render::Screenshot(file)) out << "error: screenshot " << file << " failed\n";
     } else if (cmd == "dump") {
       std::string what;

@@ -1,6 +1,7 @@
 // The song-title display of the play screens: two text meshes, chosen by the title's length.
 #pragma once
 #include <string>
+#include <string_view>
 
 #include "engine/object.h"
 
@@ -12,6 +13,8 @@ namespace sg {
 
 class SongTitle : public eng::Component {
  public:
+  static constexpr int kSmallTitleMaxCharacters = 30;
+
   eng::TextMesh* txtSongTitleSmall = nullptr;  // scene: titles of at most 30 characters
   eng::TextMesh* txtSongTitleLarge = nullptr;  // scene: longer titles
   std::string theSongName;
@@ -20,6 +23,12 @@ class SongTitle : public eng::Component {
   static inline bool newTitle = true;
 
   void FixedUpdate() override;
+
+  // Characters (UTF-8 code points), not bytes: "Frère Jacques" is 13.
+  static int CharacterCount(std::string_view utf8);
+
+ private:
+  bool toldNoGameManager_ = false;
 };
 
 }  // namespace sg

@@ -353,6 +353,10 @@ float Audio::ListenerVolume() { return g_listener; }
 void Audio::SetDeterministicLoads(bool on) { g_deterministic = on; }
 void Audio::WaitForDecodes() { DecodeWorker().WaitIdle(); }
 
+void Audio::SetPostMix(PostMixFn fn, void* user) {
+  if (g_device) Mix_SetPostMix(fn, user);
+}
+
 void Audio::BeginFrame() {
   if (g_deterministic) DecodeWorker().WaitIdle();
   // Drop the decoded samples of the least recently used songs beyond the budget.

@@ -110,6 +110,9 @@ class Audio {
   static void SetDeterministicLoads(bool on);
   static void BeginFrame();  // frame loop
   static void WaitForDecodes();
+  // Sees every mixed buffer as it leaves the mixer (audio thread; for latency probes).
+  using PostMixFn = void (*)(void* user, unsigned char* stream, int bytes);
+  static void SetPostMix(PostMixFn fn, void* user);
   static std::size_t DecodedBytes();
 };
 

@@ -28,6 +28,7 @@ std::vector<KeyState> g_keys;
 std::vector<KeyEvent> g_keyQueue;
 std::vector<Touch> g_touches;
 std::vector<TouchEvent> g_touchQueue;
+std::vector<TouchEvent> g_touchLater;  // events held over to the next frame
 std::vector<MouseEvent> g_mouseQueue;
 bool g_mouseHeld[3] = {}, g_mouseDown[3] = {}, g_mouseUp[3] = {};
 Vec2 g_mouse{};
@@ -93,15 +94,25 @@ void Input::BeginFrame() {
     t.phase = TouchPhase::Stationary;
     t.deltaPosition = {};
   }
-  std::vector<TouchEvent> later;  // a lift in the frame of its touch-down waits a frame
-  for (auto& e : g_touchQueue) {
-    if (!later.empty() && later.front().finger == e.finger) {
-      later.push_back(e);
+  // A frame reports one phase per finger: an event that would overwrite a touch-down or a
+  // lift of this frame waits for the next frame, and so does everything after it for
+  // that finger, so a quick tap is seen as a press and then a release, never lost.
+  g_touchLater.clear();
+  auto waits = [](int finger) {
+    for (const TouchEvent& l : g_touchLater)
+      if (l.finger == finger) return true;
+    return false;
+  };
+  for (const TouchEvent& e : g_touchQueue) {
+    if (waits(e.finger)) {
+      g_touchLater.push_back(e);
       continue;
     }
     auto it = std::find_if(g_touches.begin(), g_touches.end(), [&](const Touch& t) { return t.fingerId == e.finger; });
+    bool liftedNow = it != g_touches.end() && (it->phase == TouchPhase::Ended || it->phase == TouchPhase::Canceled);
     if (e.phase == TouchPhase::Began) {
-      if (it != g_touches.end() && it->phase != TouchPhase::Ended) continue;  // already down
+      if (liftedNow) g_touchLater.push_back(e);  // down again: next frame
+      if (it != g_touches.end()) continue;       // already down
       Touch t;
       t.fingerId = e.finger;
       t.phase = TouchPhase::Began;
@@ -109,21 +120,16 @@ void Input::BeginFrame() {
       g_touches.push_back(t);
       continue;
     }
-    if (it == g_touches.end()) continue;
-    if (it->phase == TouchPhase::Began && (e.phase == TouchPhase::Ended || e.phase == TouchPhase::Canceled)) {
-      later.push_back(e);
+    if (it == g_touches.end()) continue;  // not down: nothing to move or lift
+    if (liftedNow || (it->phase == TouchPhase::Began && e.phase != TouchPhase::Moved)) {
+      g_touchLater.push_back(e);
       continue;
-    }
-    if (it->phase == TouchPhase::Began && e.phase == TouchPhase::Moved) {
-      it->deltaPosition = it->deltaPosition + (e.pos - it->position);
-      it->position = e.pos;
-      continue;  // keep the begin; a frame reports one phase per finger
     }
     it->deltaPosition = it->deltaPosition + (e.pos - it->position);
     it->position = e.pos;
-    if (it->phase != TouchPhase::Began || e.phase != TouchPhase::Moved) it->phase = e.phase;
+    if (it->phase != TouchPhase::Began) it->phase = e.phase;  // a move in the frame of its touch-down keeps the begin
   }
-  g_touchQueue = std::move(later);
+  g_touchQueue.swap(g_touchLater);
 
   for (int b = 0; b < 3; ++b) g_mouseDown[b] = g_mouseUp[b] = false;
   for (auto& e : g_mouseQueue) {
@@ -141,7 +147,9 @@ void Input::Reset() {
   g_keyQueue.clear();
   g_touches.clear();
   g_touchQueue.clear();
+  g_touchLater.clear();
   g_mouseQueue.clear();
+  g_mouse = {};
   for (int b = 0; b < 3; ++b) g_mouseHeld[b] = g_mouseDown[b] = g_mouseUp[b] = false;
 }
 

@@ -20,17 +20,24 @@ SDL_Window* g_window = nullptr;
 Uint64 g_lastCounter = 0;
 bool g_mouseDown = false;
 std::unordered_map<SDL_FingerID, int> g_fingers;  // SDL finger -> our finger id (0 is the mouse)
-int g_nextFinger = 1;
 
-// Window pixels to layout pixels with the origin at the bottom-left.
+// Window pixels to layout pixels with the origin at the bottom-left, through the same
+// letterbox that Present draws with.
 Vec2 ToLayout(float wx, float wy) {
   int w = Platform::kScreenWidth, h = Platform::kScreenHeight;
   if (g_window) SDL_GetWindowSize(g_window, &w, &h);
-  float scale = std::min(static_cast<float>(w) / Platform::kScreenWidth, static_cast<float>(h) / Platform::kScreenHeight);
-  float offX = (static_cast<float>(w) - Platform::kScreenWidth * scale) / 2;
-  float offY = (static_cast<float>(h) - Platform::kScreenHeight * scale) / 2;
-  float x = (wx - offX) / scale, y = (wy - offY) / scale;
+  Render::Letterbox lb = Render::LetterboxFor(w, h);
+  float x = (wx - lb.offsetX) / lb.scale, y = (wy - lb.offsetY) / lb.scale;
   return {x, Platform::kScreenHeight - y};
+}
+
+// The lowest free finger id from 1 up (0 is the mouse), as touch screens number fingers.
+int FreeFingerId() {
+  for (int id = 1;; ++id) {
+    bool used = false;
+    for (auto& [sdl, ours] : g_fingers) used = used || ours == id;
+    if (!used) return id;
+  }
 }
 
 void PollEvents() {
@@ -73,8 +80,10 @@ void PollEvents() {
         if (g_window) SDL_GetWindowSize(g_window, &w, &h);
         Vec2 p = ToLayout(e.tfinger.x * static_cast<float>(w), e.tfinger.y * static_cast<float>(h));
         if (e.type == SDL_FINGERDOWN) {
-          g_fingers[e.tfinger.fingerId] = g_nextFinger++;
-          Input::QueueTouch(g_fingers[e.tfinger.fingerId], TouchPhase::Began, p);
+          if (g_fingers.count(e.tfinger.fingerId)) break;  // already down
+          int id = FreeFingerId();
+          g_fingers[e.tfinger.fingerId] = id;
+          Input::QueueTouch(id, TouchPhase::Began, p);
         } else {
           auto it = g_fingers.find(e.tfinger.fingerId);
           if (it == g_fingers.end()) break;
@@ -134,6 +143,7 @@ void Engine::Shutdown() {
   if (g_window) SDL_DestroyWindow(g_window);
   g_window = nullptr;
   g_fingers.clear();
+  g_mouseDown = false;
   SDL_Quit();
   g_init = false;
 }

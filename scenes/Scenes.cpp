@@ -4,6 +4,7 @@
 #include "core/StartUpScript.h"
 #include "engine/scene.h"
 #include "scenes/Content.h"
+#include "scenes/Playground.h"
 
 namespace sg {
 namespace {
@@ -18,13 +19,6 @@ void SwitchUserChoosesSong(eng::Scene& s) { AddGameManager(s, GM::GM_SWITCH_USER
 void MomentarySwitchPlay(eng::Scene& s) { AddGameManager(s, GM::GM_MOMENTARY_SWITCH_PLAY); }
 void TimedSwitchPlay(eng::Scene& s) { AddGameManager(s, GM::GM_TIMED_SWITCH_PLAY); }
 
-void Playground(eng::Scene& s) {
-  eng::GameObject& wait = s.CreateObject("LoadingPleaseWait");
-  wait.SetActive(false);
-  GameManager& gm = AddGameManager(s, GM::GM_DYNAMIC);
-  gm.loadingPleaseWait = &wait;
-}
-
 void Empty(eng::Scene&) {}
 
 }  // namespace
@@ -38,12 +32,13 @@ void RegisterScenes() {
   SceneManager::Register(3, "SwitchUserChoosesSong", SwitchUserChoosesSong);
   SceneManager::Register(4, "MomentarySwitchPlay", MomentarySwitchPlay);
   SceneManager::Register(5, "TimedSwitchPlay", TimedSwitchPlay);
-  SceneManager::Register(6, "Playground", Playground);
+  RegisterPlayground();
   // Screens whose content comes later hold nothing yet.
   int next = 7;
   for (const char* name : {"RecordSongForSwitchPlay", "ManageCustomAudio", "CreatePlaylistPreset", "MediaPicker",
-                           "MediaPickerPlaySong", "_ScanByListGUI"})
+                           "MediaPickerPlaySong"})
     SceneManager::Register(next++, name, Empty);
+  RegisterScanByList(next++);
 }
 
 }  // namespace sg

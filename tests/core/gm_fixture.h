@@ -31,7 +31,8 @@ class GameManagerTest : public ::testing::Test {
 
   // Registers and loads a screen "Screen" with a game manager in that mode; `extra`
   // adds objects first (dancers, switches).
-  sg::GameManager& Open(int mode, std::function<void(eng::Scene&)> extra = nullptr) {
+  sg::GameManager& Open(int mode, std::function<void(eng::Scene&)> extra = nullptr,
+                        std::function<void(eng::Scene&, sg::GameManager&)> after = nullptr) {
     auto clipsCopy = clips;
     eng::SceneManager::Register(1, "Screen", [=](eng::Scene& s) {
       if (extra) extra(s);
@@ -43,6 +44,7 @@ class GameManagerTest : public ::testing::Test {
       gm.gameMode = static_cast<sg::GameManager::GAME_MODE>(mode);
       gm.audioClips = clipsCopy;
       gm.loadingPleaseWait = &wait;
+      if (after) after(s, gm);
     });
     h->Load("Screen");
     return *gm();
@@ -50,6 +52,19 @@ class GameManagerTest : public ::testing::Test {
   sg::GameManager* gm() const { return h->Find("GameManager")->GetComponent<sg::GameManager>(); }
   eng::AudioSource& source() const { return *h->Find("GameManager")->GetComponent<eng::AudioSource>(); }
   std::string clipName() const { return source().clip() ? source().clip()->name() : "none"; }
+
+  // Dancers with three groups of one empty figure each.
+  static void AddDancers(eng::Scene& s) {
+    auto& d = s.CreateObject("Dancers");
+    auto& dancers = d.AddComponent<sg::Dancers>();
+    for (int i = 0; i < 3; ++i) dancers.groups.push_back(&s.CreateObject("group" + std::to_string(i), &d));
+  }
+  sg::Dancers& dancers() const { return *h->Find("Dancers")->GetComponent<sg::Dancers>(); }
+  int activeGroups() const {
+    int n = 0;
+    for (auto* g : dancers().groups) n += g->activeSelf() ? 1 : 0;
+    return n;
+  }
 
   std::unique_ptr<Harness> h;
   std::vector<std::shared_ptr<eng::AudioClip>> clips;

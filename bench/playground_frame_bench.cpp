@@ -1,0 +1,59 @@
+// One frame of the play screen's visuals (update + draw, software renderer, 1024 x 768)
+// with N dancer groups dancing at once: 6 is every group (the goal: under 4 ms), 1 what a
+// reward shows, 0 the screen between rewards. Also its texture memory (goal: under 64 MB)
+// and the allocations a frame makes once the screen runs (goal: none).
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "bench_support.h"
+#include "core/sprites/Dancers.h"
+#include "engine/render.h"
+#include "engine/scene.h"
+#include "scenes/PlayVisuals.h"
+
+namespace {
+std::atomic<long> g_allocations{0};
+}
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+// Counts every allocation of the process, to show that a frame of sprites needs none.
+void* operator new(std::size_t n) {
+  g_allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(n ? n : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
+
+namespace {
+
+void BM_PlaygroundVisualsFrame(benchmark::State& state) {
+  bench::StartHeadless();
+  eng::SceneManager::Register(100, "BenchVisuals", [](eng::Scene& s) { sg::BuildPlayVisuals(s); });
+  eng::SceneManager::LoadImmediately("BenchVisuals");
+  eng::Engine::Frame();
+  auto* dancers = eng::FindObject("Dancers")->GetComponent<sg::Dancers>();
+  for (int g = 0; g < dancers->numGroups && g < state.range(0); ++g) dancers->AddGroup(g);
+  for (int i = 0; i < 30; ++i) eng::Engine::Frame();  // every buffer has its size now
+
+  long allocationsBefore = g_allocations.load();
+  long frames = 0;
+  for (auto _ : state) {
+    eng::Engine::Frame();
+    ++frames;
+  }
+  state.counters["allocations_per_frame"] =
+      static_cast<double>(g_allocations.load() - allocationsBefore) / static_cast<double>(frames ? frames : 1);
+  state.counters["texture_MB"] = static_cast<double>(eng::Texture::TotalBytes()) / (1024.0 * 1024.0);
+  state.counters["items_drawn"] = eng::Render::lastItemCount();
+  state.counters["draw_calls"] = eng::Render::lastDrawCalls();
+  eng::Engine::Shutdown();
+}
+BENCHMARK(BM_PlaygroundVisualsFrame)->Arg(6)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
+}  // namespace

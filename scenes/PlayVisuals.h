@@ -1,0 +1,18 @@
+// What every play screen shows: camera, background, the dancer sheets and groups, the
+// decorations, the song title, the please-wait button and the touch dispatcher.
+#pragma once
+#include "engine/scene.h"
+
+namespace sg {
+
+// The middle of the screen stays clear for the big switch button: nothing of these
+// visuals but the (inactive) please-wait button lies inside this layout rectangle.
+inline constexpr float kSwitchZoneLeft = 312, kSwitchZoneBottom = 234, kSwitchZoneWidth = 400,
+                       kSwitchZoneHeight = 300;
+
+// Adds the visuals to a play screen. Objects it makes that others look for by name:
+// "Main Camera" (camera and touch dispatchers), "Dancers", "SongTitle",
+// "LoadingPleaseWait" (inactive), "SpriteManager01".."SpriteManagerMain".
+void BuildPlayVisuals(eng::Scene& s);
+
+}  // namespace sg

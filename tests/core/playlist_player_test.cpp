@@ -1,0 +1,157 @@
+// User-chooses-song play: the three orders, the scan hand-over and release-required play.
+#include "core/input/SwitchInputs.h"
+#include "engine/physics.h"
+#include "gm_fixture.h"
+
+namespace {
+
+using eng::Prefs;
+using sg::GameManager;
+using test::GameManagerTest;
+
+class PlaylistPlayerTest : public GameManagerTest {
+ protected:
+  // A playground in user-chooses-song play with entries naming preset tracks.
+  GameManager& OpenWith(std::vector<std::string> names, const char* order = nullptr) {
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      Prefs::SetString("PlaylistSong" + std::to_string(i + 1) + "Title", "Title " + names[i]);
+      Prefs::SetString("PlaylistSong" + std::to_string(i + 1) + "Name", names[i]);
+    }
+    if (order) Prefs::SetString("SongPlaybackMode", order);
+    Prefs::SetInt("DynamicGameModeKey", 2);
+    auto& g = Open(GameManager::GM_DYNAMIC, AddDancers);
+    h->Frames(1);  // the first step
+    return g;
+  }
+  std::vector<std::string> Steps(GameManager& g, int n) {
+    std::vector<std::string> played{clipName()};
+    for (int i = 1; i < n; ++i) {
+      g.SwitchDown();
+      h->Frames(1);
+      played.push_back(clipName());
+    }
+    return played;
+  }
+};
+
+TEST_F(PlaylistPlayerTest, SequentialPlaysInOrderThenWrapsAndShowsEachTitle) {
+  auto& g = OpenWith({"3", "7", "9"});
+  EXPECT_FALSE(source().loop);  // an entry plays once to its end
+  EXPECT_EQ(Steps(g, 4), (std::vector<std::string>{"Song 3", "Song 7", "Song 9", "Song 3"}));
+  EXPECT_EQ(GameManager::currentPlaylistSong, 1);
+  EXPECT_EQ(g.GetSongTitle(), "Title 3");
+  EXPECT_EQ(activeGroups(), 1);
+  EXPECT_EQ(h->CountLogged("PLAYRANDOMSONG"), 4);
+}
+
+TEST_F(PlaylistPlayerTest, APlaylistThatShrankBelowThePositionStartsOver) {
+  GameManager::currentPlaylistSong = 5;
+  OpenWith({"3", "7"});
+  EXPECT_EQ(clipName(), "Song 3");
+}
+
+TEST_F(PlaylistPlayerTest, ShufflePlaysEachEntryOnceBeforeRepeating) {
+  auto& g = OpenWith({"1", "2", "3"}, "Shuffle");
+  auto first = Steps(g, 3);
+  std::sort(first.begin(), first.end());
+  EXPECT_EQ(first, (std::vector<std::string>{"Song 1", "Song 2", "Song 3"}));
+  EXPECT_EQ(h->CountLogged("We've used all the numbers"), 1);
+  EXPECT_TRUE(GameManager::mySongsPlayed.empty());
+}
+
+TEST_F(PlaylistPlayerTest, ShuffleClearsAPlayedSetLargerThanTheShrunkenPlaylist) {
+  GameManager::mySongsPlayed = {0, 1, 2, 3};
+  OpenWith({"1", "2", "3"}, "Shuffle");
+  EXPECT_TRUE(clipName() == "Song 1" || clipName() == "Song 2" || clipName() == "Song 3") << clipName();
+  EXPECT_EQ(GameManager::mySongsPlayed.size(), 1u);
+}
+
+TEST_F(PlaylistPlayerTest, RepeatAlwaysPlaysTheFirstEntry) {
+  auto& g = OpenWith({"4", "5", "6"}, "Repeat");
+  EXPECT_EQ(Steps(g, 3), (std::vector<std::string>{"Song 4", "Song 4", "Song 4"}));
+}
+
+TEST_F(PlaylistPlayerTest, EntriesThatAreNotPresetNumbersPlayNothingButShowTheirTitle) {
+  auto& g = OpenWith({"Mine.wav", "99", "-1", "12"});
+  EXPECT_EQ(clipName(), "none");
+  EXPECT_EQ(g.GetSongTitle(), "Title Mine.wav");
+  g.SwitchDown();
+  h->Frames(1);
+  EXPECT_FALSE(source().isPlaying());  // "99": no such clip
+  EXPECT_TRUE(h->LoggedContaining("no preset song for track 99"));
+  g.SwitchDown();
+  h->Frames(1);
+  EXPECT_FALSE(source().isPlaying());
+  g.SwitchDown();
+  h->Frames(1);
+  EXPECT_EQ(clipName(), "Song 12");
+}
+
+TEST_F(PlaylistPlayerTest, AnEmptyPlaylistOrAScanPickOutsideItPlaysNothing) {
+  auto& g = OpenWith({});
+  EXPECT_FALSE(source().isPlaying());
+  EXPECT_EQ(GameManager::currentPlaylistSong, 0);
+  EXPECT_TRUE(h->Logged("The playlist is empty; nothing plays"));
+  GameManager::myPlayListTitle = {"A"};
+  GameManager::myPlayListName = {"2"};
+  Prefs::SetString("ScanByListMode", "True");
+  for (int pick : {5, -1}) {
+    Prefs::SetInt("SongFromScan", pick);
+    g.SwitchDown();
+    h->Frames(1);
+    EXPECT_FALSE(source().isPlaying()) << pick;
+    EXPECT_EQ(GameManager::currentPlaylistSong, 0);
+  }
+  Prefs::SetInt("SongFromScan", 0);
+  g.SwitchDown();
+  h->Frames(1);
+  EXPECT_EQ(clipName(), "Song 2");
+  EXPECT_TRUE(source().loop);  // a scan pick loops
+  EXPECT_EQ(GameManager::currentPlaylistSong, 1);
+}
+
+TEST_F(PlaylistPlayerTest, ReleaseRequiredCountsReleasesAndIgnoresPresses) {
+  Prefs::SetInt("GameStateKey", 2);
+  auto& g = OpenWith({"1", "2", "3"});
+  ASSERT_TRUE(g.releaseRequired);
+  g.SwitchDown();
+  h->Frames(1);
+  EXPECT_EQ(clipName(), "Song 1");
+  g.SwitchUp();
+  h->Frames(1);
+  EXPECT_EQ(clipName(), "Song 2");
+  EXPECT_TRUE(h->Logged("GameManager SwitchUp says releaseRequired"));
+  Prefs::SetInt("GameStateKey", 0);
+  auto& g2 = OpenWith({"1", "2", "3"});
+  GameManager::currentPlaylistSong = 1;
+  g2.SwitchUp();  // without release required a release changes nothing
+  h->Frames(1);
+  EXPECT_EQ(GameManager::currentPlaylistSong, 1);
+}
+
+TEST_F(PlaylistPlayerTest, ReleaseRequiredTimedPlayStartsAPeriodOnEveryRelease) {
+  Prefs::SetInt("GameStateKey", 2);
+  Prefs::SetInt("DynamicGameModeKey", 4);
+  auto& g = Open(GameManager::GM_DYNAMIC, AddDancers, [](eng::Scene& s, GameManager& gm) {
+    auto& o = s.CreateObject("ReleaseSwitch");
+    o.AddComponent<eng::AudioSource>();
+    auto& r = o.AddComponent<sg::ButtonSwitchReleaseTimed>();
+    r.myAudioSource = o.GetComponent<eng::AudioSource>();
+    gm.buttonSwitchReleaseTimed = &r;
+  });
+  h->Seconds(12);  // the automatic period is over
+  auto* r = h->Find("ReleaseSwitch")->GetComponent<sg::ButtonSwitchReleaseTimed>();
+  r->isFirstTouch = false;
+  g.SwitchUp();
+  h->Frames(1);
+  EXPECT_TRUE(source().isPlaying());
+  EXPECT_TRUE(r->isFirstTouch);  // re-armed
+  h->Seconds(2);
+  g.SwitchUp();  // 2 s in: a second period at once
+  h->Frames(1);
+  EXPECT_EQ(h->CountLogged("UpdateTimedSwitchPlay ran"), 2);
+  h->Seconds(8);  // the first period's end still pauses
+  EXPECT_FALSE(source().isPlaying());
+}
+
+}  // namespace

@@ -1,0 +1,288 @@
+// Drawing as a viewer sees it: order, visibility, sheet animations, text, textures, screenshots.
+#include <gtest/gtest.h>
+
+#include <SDL_image.h>
+
+#include <filesystem>
+
+#include "engine/physics.h"
+#include "engine/render.h"
+#include "engine/scene.h"
+#include "support/harness.h"
+
+namespace {
+
+constexpr eng::Color kRed{1, 0, 0, 1}, kBlue{0, 0, 1, 1}, kGreen{0, 1, 0, 1};
+
+bool Near(eng::Color a, eng::Color b) {
+  return std::fabs(a.r - b.r) < 0.02f && std::fabs(a.g - b.g) < 0.02f && std::fabs(a.b - b.b) < 0.02f;
+}
+
+class RenderTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    eng::SceneManager::Register(0, "Draw", [](eng::Scene& s) {
+      auto& cam = s.CreateObject("Camera");
+      cam.transform().localPosition = {512, 384, -10};
+      cam.AddComponent<eng::Camera>().backgroundColor = {0, 0, 0, 1};
+    });
+    h.Load("Draw");
+  }
+  eng::MeshRenderer& Quad(const char* name, eng::Vec3 at, eng::Color c, int order = 0) {
+    auto& o = h.scene().CreateObject(name);
+    o.transform().localPosition = at;
+    auto& q = o.AddComponent<eng::MeshRenderer>();
+    q.size = {100, 100};
+    q.material.color = c;
+    q.sortingOrder = order;
+    return q;
+  }
+  eng::Color Pixel(int x, int y) {
+    eng::Color c;
+    EXPECT_TRUE(eng::Render::ReadPixel(x, y, c));
+    return c;
+  }
+  test::Harness h{false};
+};
+
+TEST_F(RenderTest, HeadlessFramesDrawAndNearerThingsCoverFartherOnes) {
+  ASSERT_TRUE(eng::Render::available());
+  Quad("far", {200, 200, 5}, kRed);
+  Quad("near", {230, 200, 0}, kBlue);
+  Quad("low", {600, 200, 0}, kRed, 1);
+  Quad("high", {630, 200, 0}, kGreen, 2);  // same z: the higher layer goes on top
+  h.Frames(1);
+  EXPECT_TRUE(Near(Pixel(170, 200), kRed));
+  EXPECT_TRUE(Near(Pixel(220, 200), kBlue));
+  EXPECT_TRUE(Near(Pixel(620, 200), kGreen));
+  EXPECT_TRUE(Near(Pixel(20, 20), {0, 0, 0, 1}));
+  h.Find("near")->SetActive(false);
+  h.Find("high")->GetComponent<eng::MeshRenderer>()->SetEnabled(false);
+  h.Frames(1);
+  EXPECT_TRUE(Near(Pixel(220, 200), kRed));
+  EXPECT_TRUE(Near(Pixel(620, 200), kRed));
+}
+
+TEST_F(RenderTest, SpritesFollowTheirObjectTakeTheirWindowFromTheBottomAndHide) {
+  // A 2 x 2 sheet: bottom row red, green; top row blue, white.
+  SDL_Surface* sheet = SDL_CreateRGBSurfaceWithFormat(0, 2, 2, 32, SDL_PIXELFORMAT_ARGB8888);
+  auto* px = static_cast<Uint32*>(sheet->pixels);
+  px[0] = 0xff0000ff;  // top-left in memory: blue
+  px[1] = 0xffffffff;
+  px[2] = 0xffff0000;  // bottom-left: red
+  px[3] = 0xff00ff00;
+  auto tex = eng::Texture::FromSurface(sheet, "sheet");
+  SDL_FreeSurface(sheet);
+  auto& mo = h.scene().CreateObject("Sheet");
+  auto& m = mo.AddComponent<eng::SpriteManager>();
+  m.material.mainTexture = tex;
+  auto& client = h.scene().CreateObject("Client");
+  client.transform().localPosition = {300, 300, 0};
+  auto s = m.AddSprite(&client, 80, 80, {0, 0}, {0.5f, 0.5f}, false);
+  h.Frames(1);
+  EXPECT_TRUE(Near(Pixel(300, 300), kRed));
+  s->lowerLeftUV = {0, 0.5f};
+  client.transform().localPosition = {500, 400, 0};
+  h.Frames(1);
+  EXPECT_TRUE(Near(Pixel(500, 400), kBlue));
+  EXPECT_TRUE(Near(Pixel(300, 300), {0, 0, 0, 1}));
+  s->color = {1, 0, 0, 1};  // a white cell tinted red
+  s->lowerLeftUV = {0.5f, 0.5f};
+  client.transform().localRotation = eng::Quat::Euler({0, 0, 45});
+  h.Frames(1);
+  EXPECT_TRUE(Near(Pixel(500, 400), kRed));
+  EXPECT_TRUE(Near(Pixel(500, 400 + 50), kRed));  // a turned square reaches further up
+  s->hidden = true;
+  h.Frames(1);
+  EXPECT_TRUE(Near(Pixel(500, 400), {0, 0, 0, 1}));
+  EXPECT_EQ(eng::Render::lastItemCount(), 0);
+}
+
+TEST_F(RenderTest, CellsWithEmptyMarginsDrawTheirPixelsWhereTheWholeCellWould) {
+  // 16 x 16, transparent but for a red 4 x 4 block at the top-right of the left half.
+  SDL_Surface* sheet = SDL_CreateRGBSurfaceWithFormat(0, 16, 16, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_FillRect(sheet, nullptr, 0);
+  SDL_Rect block{4, 0, 4, 4};
+  SDL_FillRect(sheet, &block, 0xffff0000);
+  auto tex = eng::Texture::FromSurface(sheet, "margins");
+  SDL_FreeSurface(sheet);
+  auto& m = h.scene().CreateObject("Sheet").AddComponent<eng::SpriteManager>();
+  m.material.mainTexture = tex;
+  auto& client = h.scene().CreateObject("Client");
+  client.transform().localPosition = {400, 400, 0};
+  // The left half of the sheet, 160 x 320 on screen (x 320..480, y 240..560): 20 px a texel,
+  // so the block covers x 400..480, y 480..560.
+  auto s = m.AddSprite(&client, 160, 320, {0, 0}, {0.5f, 1}, false);
+  h.Frames(1);
+  EXPECT_TRUE(Near(Pixel(460, 540), kRed));
+  EXPECT_TRUE(Near(Pixel(405, 485), kRed));
+  EXPECT_TRUE(Near(Pixel(395, 540), {0, 0, 0, 1}));
+  EXPECT_TRUE(Near(Pixel(460, 475), {0, 0, 0, 1}));
+  s->lowerLeftUV = {0.5f, 0};  // the right half is empty: nothing drawn, nothing broken
+  h.Frames(1);
+  EXPECT_TRUE(Near(Pixel(460, 540), {0, 0, 0, 1}));
+}
+
+TEST(UVAnimationTest, AnimationsStepAtTheirRateLoopAndCallBack) {
+  struct Case {
+    const char* what;
+    int frames, loopCycles;
+    bool reverse;
+    std::vector<int> seen;  // the frame after each step
+    int completions;
+  } cases[] = {
+      {"endless", 3, -1, false, {1, 2, 0, 1, 2, 0}, 0},
+      {"once", 3, 0, false, {1, 2, 2, 2}, 1},
+      {"twice", 2, 1, false, {1, 0, 1, 1}, 1},
+      {"back and forth, endless", 3, -1, true, {1, 2, 1, 0, 1, 2}, 0},
+      {"back and forth, once", 3, 0, true, {1, 2, 1, 0, 0}, 1},
+      {"one frame, endless", 1, -1, false, {0, 0}, 0},
+  };
+  for (const Case& c : cases) {
+    test::Harness h(false);
+    eng::SceneManager::Register(0, "A", [](eng::Scene&) {});
+    h.Load("A");
+    auto& o = h.scene().CreateObject("o");
+    auto& m = o.AddComponent<eng::SpriteManager>();
+    auto s = m.AddSprite(&o, 1, 1, {0, 0}, {1, 1}, false);
+    int completions = 0;
+    s->animCompleteDelegate = [&] { ++completions; };
+    auto a = std::make_shared<eng::UVAnimation>();
+    a->loopCycles = c.loopCycles;
+    a->loopReverse = c.reverse;
+    a->BuildUVAnim({0, 0}, {0.1f, 0.1f}, 10, 1, c.frames, 4);
+    m.PlayAnim(*s, a);
+    EXPECT_EQ(s->frame(), 0) << c.what;
+    std::vector<int> seen;
+    for (std::size_t i = 0; i < c.seen.size(); ++i) {
+      m.Step(0.25f);
+      seen.push_back(s->frame());
+    }
+    EXPECT_EQ(seen, c.seen) << c.what;
+    EXPECT_EQ(completions, c.completions) << c.what;
+    EXPECT_FLOAT_EQ(s->lowerLeftUV.x, 0.1f * static_cast<float>(s->frame())) << c.what;
+  }
+}
+
+TEST(UVAnimationTest, ASheetWithoutColumnsHasNoFramesAndPlaysNothing) {
+  test::Harness h(false);
+  eng::UVAnimation a;
+  a.name = "Broken";
+  a.BuildUVAnim({0, 0}, {0.1f, 0.1f}, 0, 0, 5, 6);
+  EXPECT_EQ(a.frameCount(), 0);
+  EXPECT_TRUE(h.LoggedContaining("warning: UVAnimation Broken"));
+  eng::SceneManager::Register(0, "A", [](eng::Scene&) {});
+  h.Load("A");
+  auto& o = h.scene().CreateObject("o");
+  auto& m = o.AddComponent<eng::SpriteManager>();
+  auto s = m.AddSprite(&o, 1, 1, {0.5f, 0.5f}, {1, 1}, false);
+  m.PlayAnim(*s, std::make_shared<eng::UVAnimation>(a));
+  m.Step(1);
+  EXPECT_FALSE(s->animating());
+  EXPECT_EQ(s->lowerLeftUV, (eng::Vec2{0.5f, 0.5f}));
+}
+
+TEST_F(RenderTest, TextRedrawsOnlyWhenItChangesAndShrinksToFit) {
+  auto& o = h.scene().CreateObject("Title");
+  o.transform().localPosition = {512, 700, 0};
+  auto& t = o.AddComponent<eng::TextMesh>();
+  t.fontSize = 40;
+  t.text = "Hello";
+  h.Frames(3);
+  EXPECT_EQ(t.renderCount(), 1);
+  eng::Vec2 small = t.drawnSize();
+  EXPECT_GT(small.x, 60);
+  EXPECT_GT(small.y, 30);
+  t.text = "Hello";
+  h.Frames(2);
+  EXPECT_EQ(t.renderCount(), 1);
+  t.text = "Hello there, this line is much too long for its box";
+  t.maxWidth = 300;
+  h.Frames(1);
+  EXPECT_EQ(t.renderCount(), 2);
+  eng::Vec2 fit = t.drawnSize();
+  EXPECT_FLOAT_EQ(fit.x, 300);
+  EXPECT_LT(fit.y, small.y);
+  t.text = "";
+  h.Frames(1);
+  EXPECT_EQ(t.drawnSize(), (eng::Vec2{0, 0}));
+  t.text = "Frère Jacques ♪";  // not ASCII
+  h.Frames(1);
+  EXPECT_GT(t.drawnSize().x, 0);
+  EXPECT_FALSE(h.LoggedContaining("error"));
+}
+
+TEST_F(RenderTest, TextAnchorsPlaceTheBoxAroundTheObject) {
+  auto& o = h.scene().CreateObject("Label");
+  o.transform().localPosition = {512, 384, 0};
+  auto& t = o.AddComponent<eng::TextMesh>();
+  t.fontSize = 60;
+  t.bold = true;
+  t.text = "MMMM";
+  t.color = kGreen;
+  t.anchor = eng::TextMesh::Anchor::LowerLeft;  // the text lies up and right of the object
+  h.Frames(1);
+  eng::Vec2 sz = t.drawnSize();
+  auto greenAlong = [&](int y, int from, int to) {
+    int n = 0;
+    for (int x = from; x < to; ++x) n += Near(Pixel(x, y), kGreen);
+    return n;
+  };
+  EXPECT_GT(greenAlong(384 + static_cast<int>(sz.y * 0.45f), 512, 512 + static_cast<int>(sz.x)), 10);
+  EXPECT_EQ(greenAlong(384 - static_cast<int>(sz.y * 0.45f), 512 - static_cast<int>(sz.x), 512), 0);
+}
+
+TEST_F(RenderTest, TexturesAreCachedByPathAndMissingOnesSayWhy) {
+  std::string path = std::string(SG_ASSET_DIR) + "/art/background.png";
+  auto a = eng::Texture::Load(path);
+  ASSERT_TRUE(a);
+  EXPECT_EQ(eng::Texture::Load(path), a);
+  EXPECT_EQ(a->width(), 1024);
+  EXPECT_GE(eng::Texture::TotalBytes(), a->bytes());
+  EXPECT_EQ(eng::Texture::Load(h.home() + "/none.png"), nullptr);
+  EXPECT_EQ(eng::Texture::Load(h.home() + "/none.png"), nullptr);
+  int errors = 0;
+  for (auto& l : h.log()) errors += l.find("error: Texture: cannot read") == 0;
+  EXPECT_EQ(errors, 1);
+  h.Restart();  // a new renderer: the picture comes back from its file
+  EXPECT_NE(a->sdl(), nullptr);
+}
+
+TEST_F(RenderTest, AmbientLightTintsLitMaterialsOnly) {
+  auto& lit = Quad("lit", {200, 200, 0}, {1, 1, 1, 1});
+  lit.material.lit = true;
+  Quad("unlit", {600, 200, 0}, {1, 1, 1, 1});
+  eng::Render::SetAmbientLight({0.5f, 0.5f, 0.5f, 1});
+  h.Frames(1);
+  EXPECT_TRUE(Near(Pixel(200, 200), {0.5f, 0.5f, 0.5f, 1}));
+  EXPECT_TRUE(Near(Pixel(600, 200), {1, 1, 1, 1}));
+}
+
+TEST_F(RenderTest, ScreenshotWritesTheLayoutFrameAsPng) {
+  Quad("mark", {50, 50, 0}, kRed);
+  h.Frames(1);
+  std::string file = h.home() + "/shot.png";
+  ASSERT_TRUE(eng::Render::Screenshot(file));
+  SDL_Surface* s = IMG_Load(file.c_str());
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(s->w, 1024);
+  EXPECT_EQ(s->h, 768);
+  SDL_FreeSurface(s);
+  EXPECT_FALSE(eng::Render::Screenshot(h.home() + "/no/such/folder/shot.png"));
+  EXPECT_TRUE(h.LoggedContaining("error: Screenshot: cannot write"));
+}
+
+TEST(LetterboxTest, TheLayoutKeepsItsShapeInAnyWindow) {
+  struct Case {
+    int w, h;
+    float scale, x, y;
+  } cases[] = {{1024, 768, 1, 0, 0}, {2048, 1536, 2, 0, 0}, {2048, 768, 1, 512, 0}, {800, 800, 0.78125f, 0, 100}, {0, 0, 1, 0, 0}};
+  for (const Case& c : cases) {
+    auto lb = eng::Render::LetterboxFor(c.w, c.h);
+    EXPECT_FLOAT_EQ(lb.scale, c.scale) << c.w << "x" << c.h;
+    EXPECT_FLOAT_EQ(lb.offsetX, c.x) << c.w << "x" << c.h;
+    EXPECT_FLOAT_EQ(lb.offsetY, c.y) << c.w << "x" << c.h;
+  }
+}
+
+}  // namespace
