@@ -620,13 +620,12 @@ bool GameManager::PlayPlaylistEntry(bool loop, bool replayWhenLong) {
   return true;
 }
 
-void GameManager::PlayRandomSong() {
-  Log("PLAYRANDOMSONG");
-  if (myAudioSource) myAudioSource->Stop();
+// Moves currentPlaylistSong to the next entry by the playback order; false when empty.
+bool GameManager::ChoosePlaylistPosition() {
   int count = static_cast<int>(myPlayListName.size());
   if (count == 0) {
     Log("The playlist is empty; nothing plays");
-    return;
+    return false;
   }
   if (songPlayBackMode == "Shuffle") {
     if (static_cast<int>(mySongsPlayed.size()) >= count) mySongsPlayed.clear();
@@ -644,6 +643,13 @@ void GameManager::PlayRandomSong() {
     currentPlaylistSong = 0;
   }
   if (songPlayBackMode == "Repeat") currentPlaylistSong = 0;
+  return true;
+}
+
+void GameManager::PlayRandomSong() {
+  Log("PLAYRANDOMSONG");
+  if (myAudioSource) myAudioSource->Stop();
+  if (!ChoosePlaylistPosition()) return;
   PlayPlaylistEntry(false, false);
   currentPlaylistSong += 1;
   SongTitle::newTitle = true;
@@ -665,27 +671,7 @@ void GameManager::ScanByListMode() {
 void GameManager::PlaySongHasEndedPlaylist() {
   Log("PlaySongHasEndedPlaylist");
   if (myAudioSource) myAudioSource->Stop();
-  int count = static_cast<int>(myPlayListName.size());
-  if (count == 0) {
-    Log("The playlist is empty; nothing plays");
-    return;
-  }
-  if (songPlayBackMode == "Shuffle") {
-    if (static_cast<int>(mySongsPlayed.size()) >= count) mySongsPlayed.clear();
-    int pos;
-    do {
-      pos = eng::Random::Range(0, count);
-    } while (std::find(mySongsPlayed.begin(), mySongsPlayed.end(), pos) != mySongsPlayed.end());
-    currentPlaylistSong = pos;
-    mySongsPlayed.push_back(pos);
-    if (static_cast<int>(mySongsPlayed.size()) >= count) {
-      Log("We've used all the numbers");
-      mySongsPlayed.clear();
-    }
-  } else if (currentPlaylistSong >= count || currentPlaylistSong < 0) {
-    currentPlaylistSong = 0;
-  }
-  if (songPlayBackMode == "Repeat") currentPlaylistSong = 0;
+  if (!ChoosePlaylistPosition()) return;
   PlayPlaylistEntry(false, true);
   currentPlaylistSong += 1;
   SongTitle::newTitle = true;

@@ -58,7 +58,7 @@ TEST_F(PlaylistStoreTest, AddRefusesADuplicateTitleThenAcceptsANewOne) {
 }
 
 TEST_F(PlaylistStoreTest, AFullPlaylistRefusesTheTwentyFifth) {
-  for (int i = 0; i < 24; ++i) Add("T" + std::to_string(i), std::to_string(i % 24));
+  for (int i = 0; i < 24; ++i) Add(std::string(1, 'T').append(std::to_string(i)), std::to_string(i % 24));
   auto before = StoredPlaylist();
   ASSERT_EQ(before.size(), 24u);
   Add("One more", "3");

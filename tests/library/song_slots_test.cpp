@@ -26,7 +26,8 @@ std::map<int, std::string> Slots(SlotFamily f) {
     for (const char* suffix : {"Title", "Name", "Path"}) {
       std::string k = sg::SlotKey(f, n, suffix);
       if (Prefs::HasKey(k)) any = true;
-      row += (row.empty() ? "" : "/") + (Prefs::HasKey(k) ? Prefs::GetString(k) : std::string("-"));
+      if (!row.empty()) row += '/';
+      row += Prefs::HasKey(k) ? Prefs::GetString(k) : std::string("-");
     }
     if (any) out[n] = row;
   }

@@ -51,7 +51,7 @@ TEST_F(PlaygroundTest, APressStepsUserChoosesSongPlay) {
   test::Harness h;
   Prefs::SetInt("DynamicGameModeKey", 2);
   for (int k = 1; k <= 3; ++k) {
-    Prefs::SetString("PlaylistSong" + std::to_string(k) + "Title", "T" + std::to_string(k));
+    Prefs::SetString("PlaylistSong" + std::to_string(k) + "Title", std::string(1, 'T').append(std::to_string(k)));
     Prefs::SetString("PlaylistSong" + std::to_string(k) + "Name", std::to_string(k));
   }
   h.Load("Playground");
