@@ -4,6 +4,7 @@
 #include "core/StartUpScript.h"
 #include "engine/scene.h"
 #include "scenes/Content.h"
+#include "scenes/MenuScreens.h"
 #include "scenes/Playground.h"
 
 namespace sg {
@@ -39,6 +40,7 @@ void RegisterScenes() {
                            "MediaPickerPlaySong"})
     SceneManager::Register(next++, name, Empty);
   RegisterScanByList(next++);
+  RegisterMenuScreens();
 }
 
 }  // namespace sg

@@ -12,6 +12,7 @@
 #include <string>
 #include <system_error>
 
+#include "controls/ButtonSkins.h"
 #include "core/sprites/DancerSheets.h"
 
 namespace sg::art {
@@ -486,6 +487,14 @@ bool generateAll(const std::string& outDir) {
     ok = writePleaseWait((dir / "pleasewait.png").string()) && ok;
     ok = writeSwitch((dir / "switch_up.png").string(), false) && ok;
     ok = writeSwitch((dir / "switch_down.png").string(), true) && ok;
+    ok = writeMenuBackground((dir / "menu_background.png").string()) && ok;
+    for (int k = 0; k < cells::kSheetPlan.sheetCount; ++k)
+        ok = writeButtonSheet(k, (dir / cells::SheetFileName(k).data()).string()) && ok;
+    for (int k = 0; k < skins::kSkinCount; ++k) {
+        const std::string stem = skins::kSkins[k].file;
+        ok = writeButtonSkin(k, false, (dir / (stem + ".png")).string()) && ok;
+        ok = writeButtonSkin(k, true, (dir / (stem + "_down.png")).string()) && ok;
+    }
     return ok;
 }
 

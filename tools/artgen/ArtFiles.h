@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "controls/ButtonCells.h"
 #include "tools/artgen/Draw.h"
 
 namespace sg::art {
@@ -35,6 +36,21 @@ bool writeDancerSheet(int sheetIndex, const std::string& path);
 bool writeBackground(const std::string& path);
 bool writePleaseWait(const std::string& path);
 bool writeSwitch(const std::string& path, bool pressed);
+
+// One button look: a rounded slab with a label or a small picture.
+struct ButtonFaceArt {
+    const char* label;
+    cells::Art art;
+    unsigned colour;  // 0xRRGGBB
+    bool pressed;     // darker, pushed into its shadow
+};
+// Draws a button filling the cell rectangle (pixels, y down), clear of its edges.
+void drawButtonFace(cairo_t* cr, double x, double y, double w, double h, const ButtonFaceArt& face);
+
+// Button sheet k of the cell table's plan, its skin pictures, the menu background.
+bool writeButtonSheet(int sheet, const std::string& path);
+bool writeButtonSkin(int skin, bool pressed, const std::string& path);
+bool writeMenuBackground(const std::string& path);
 
 // Writes every art file into outDir (which must exist). Returns false if any failed.
 bool generateAll(const std::string& outDir);

@@ -1,0 +1,85 @@
+#include "controls/ButtonArt.h"
+
+#include <array>
+
+#include "controls/ButtonCellAnimations.h"
+#include "core/sprites/SpriteGlue.h"
+#include "engine/log.h"
+#include "engine/physics.h"
+#include "engine/platform.h"
+
+namespace sg {
+namespace {
+
+// Buttons stand in front of the background and behind nothing else.
+constexpr float kButtonZ = -1;
+
+// A menu screen has no dancers, so the sheets may use every renderer layer there is.
+constexpr std::array<const char*, cells::kMaxSheets> kSheetLayers = {
+    "SM01",         "SM02a",        "SM02b",       "SM03",        "SM04",        "SM05", "SM01_late01",
+    "SM02a_late01", "SM02b_late01", "SM03_late01", "SM04_late01", "SM05_late01", "MAIN"};
+static_assert(cells::kSheetPlan.sheetCount <= static_cast<int>(kSheetLayers.size()));
+
+}  // namespace
+
+std::string ButtonArtPath(const std::string& file) { return eng::Platform::assetPath() + "/art/" + file; }
+
+int ButtonSheetLayer(int sheet) { return eng::Layers::NameToLayer(kSheetLayers[static_cast<std::size_t>(sheet)]); }
+
+eng::SpriteManager& ButtonSheetRenderer(eng::Scene& s, int sheet) {
+  const int layer = ButtonSheetLayer(sheet);
+  const std::string name(SpriteGlue::ManagerNameForLayer(layer));
+  if (eng::GameObject* o = s.FindAny(name))
+    if (auto* m = o->GetComponent<eng::SpriteManager>()) return *m;
+  eng::GameObject& o = s.CreateObject(name);
+  o.layer = layer;
+  auto& m = o.AddComponent<eng::SpriteManager>();
+  m.material.mainTexture = eng::Texture::Load(ButtonArtPath(cells::SheetFileName(sheet).data()));
+  return m;
+}
+
+eng::GameObject& AddSpriteButtonObject(eng::Scene& s, std::string name, int face, eng::Vec2 centre, float width) {
+  if (face < 0 || face >= cells::kFaceCount) {
+    eng::LogError("Button " + name + ": no button face " + eng::Str(face) + "; it has no picture");
+    eng::GameObject& o = s.CreateObject(std::move(name));
+    o.transform().localPosition = {centre.x, centre.y, kButtonZ};
+    return o;
+  }
+  const int sheet = cells::SheetOf(face);
+  ButtonSheetRenderer(s, sheet);
+  const cells::Pair pair = cells::FaceAt(face).pair;
+  const cells::CellPair& p = cells::PairOf(pair);
+  const float height = width * static_cast<float>(p.h) / static_cast<float>(p.w);
+
+  eng::GameObject& o = s.CreateObject(std::move(name));
+  o.layer = ButtonSheetLayer(sheet);
+  o.transform().localPosition = {centre.x, centre.y, kButtonZ};
+  CellComponents c = AddCellPair(o, pair);
+  auto& glue = o.AddComponent<SpriteGlue>();
+  glue.width = width;
+  glue.height = height;
+  glue.useCustomColor = true;  // untinted: the glue's own default colour is yellow
+  glue.customColor = {1, 1, 1, 1};
+  const cells::Window w = cells::WindowOf(cells::NormalCell(pair));
+  glue.lowerLeftUV = {w.u, w.v};
+  glue.uvDimensions = {w.w, w.h};
+  glue.animations = {c.normal, c.pressed};
+  o.AddComponent<eng::BoxCollider>(eng::Vec3{0, 0, 0}, eng::Vec3{width, height, 1});
+  return o;
+}
+
+eng::GameObject& AddSkinButtonObject(eng::Scene& s, std::string name, skins::Skin skin, eng::Vec2 centre,
+                                     std::vector<std::shared_ptr<eng::Texture>>& skinsOut) {
+  const skins::ButtonSkin& k = skins::SkinOf(skin);
+  const std::string file(k.file);
+  skinsOut = {eng::Texture::Load(ButtonArtPath(file + ".png")), eng::Texture::Load(ButtonArtPath(file + "_down.png"))};
+  eng::GameObject& o = s.CreateObject(std::move(name));
+  o.transform().localPosition = {centre.x, centre.y, kButtonZ};
+  auto& look = o.AddComponent<eng::MeshRenderer>();
+  look.size = {static_cast<float>(k.w), static_cast<float>(k.h)};
+  look.material.mainTexture = skinsOut[0];
+  o.AddComponent<eng::BoxCollider>(eng::Vec3{0, 0, 0}, eng::Vec3{static_cast<float>(k.w), static_cast<float>(k.h), 1});
+  return o;
+}
+
+}  // namespace sg

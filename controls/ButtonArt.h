@@ -1,0 +1,50 @@
+// Putting buttons on a screen: the renderer of each button sheet, a sprite button's glue
+// with its two cells, a skin button's two textures, and the touch area.
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "controls/ButtonCells.h"
+#include "controls/ButtonSkins.h"
+#include "engine/math.h"
+#include "engine/render.h"
+#include "engine/scene.h"
+
+namespace sg {
+
+// The layer whose renderer draws button sheet k on a menu screen.
+int ButtonSheetLayer(int sheet);
+// The renderer of sheet k on this screen, made on first use.
+eng::SpriteManager& ButtonSheetRenderer(eng::Scene& s, int sheet);
+
+// An object at `centre` (layout pixels, z in front of the background) showing a face of
+// the cell table: a SpriteGlue `width` wide at the cell's proportions, its normal cell at
+// index 0 and its pressed cell at index 1, and a collider as big as the picture.
+eng::GameObject& AddSpriteButtonObject(eng::Scene& s, std::string name, int face, eng::Vec2 centre, float width);
+// An object showing a skin's normal texture, with a collider as big as the picture;
+// `skins` gets the normal and the pressed texture.
+eng::GameObject& AddSkinButtonObject(eng::Scene& s, std::string name, skins::Skin skin, eng::Vec2 centre,
+                                     std::vector<std::shared_ptr<eng::Texture>>& skinsOut);
+
+template <class B>
+B& AddSpriteButton(eng::Scene& s, std::string name, int face, eng::Vec2 centre, float width) {
+  return AddSpriteButtonObject(s, std::move(name), face, centre, width).AddComponent<B>();
+}
+template <class B>
+B& AddSpriteButton(eng::Scene& s, std::string name, cells::Pair pair, eng::Vec2 centre, float width) {
+  return AddSpriteButton<B>(s, std::move(name), cells::FaceOf(pair), centre, width);
+}
+template <class B>
+B& AddSkinButton(eng::Scene& s, std::string name, skins::Skin skin, eng::Vec2 centre) {
+  std::vector<std::shared_ptr<eng::Texture>> textures;
+  eng::GameObject& o = AddSkinButtonObject(s, std::move(name), skin, centre, textures);
+  B& b = o.AddComponent<B>();
+  b.skins = std::move(textures);
+  return b;
+}
+
+// Where the generated button pictures are.
+std::string ButtonArtPath(const std::string& file);
+
+}  // namespace sg

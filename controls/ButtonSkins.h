@@ -1,0 +1,30 @@
+// The two-texture looks of the skin buttons on the menu screens: one picture for the
+// normal look and one for the pressed look, each drawn at the size it is shown, so they
+// are sharp at 1024 x 768. tools/artgen draws them from this table.
+//
+// Plain constexpr data: no engine types, so the art generator can include it.
+#pragma once
+#include <iterator>
+
+namespace sg::skins {
+
+struct ButtonSkin {
+  const char* file;  // "<file>.png" normal, "<file>_down.png" pressed
+  const char* label;
+  int w, h;         // pixels, as shown
+  unsigned colour;  // 0xRRGGBB
+};
+
+enum class Skin : int { SwitchOptions, ChooseLearner, MainMenu, ManageMusic };
+
+inline constexpr ButtonSkin kSkins[] = {
+    {"skin_switch_options", "Switch Options", 320, 120, 0x5f3dc4},
+    {"skin_choose_learner", "Choose Learner", 320, 120, 0x495057},
+    {"skin_main_menu", "Main Menu", 320, 120, 0x7048e8},
+    {"skin_manage_music", "Manage Music", 312, 104, 0x1098ad},
+};
+inline constexpr int kSkinCount = static_cast<int>(std::size(kSkins));
+
+constexpr const ButtonSkin& SkinOf(Skin s) { return kSkins[static_cast<int>(s)]; }
+
+}  // namespace sg::skins

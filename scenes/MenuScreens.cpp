@@ -1,0 +1,289 @@
+#include "scenes/MenuScreens.h"
+
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "controls/ButtonArt.h"
+#include "controls/NavigationButtons.h"
+#include "core/GameManager.h"
+#include "core/input/FingerManager.h"
+#include "core/input/SwitchInputs.h"
+#include "engine/physics.h"
+#include "engine/platform.h"
+#include "engine/render.h"
+#include "scenes/Content.h"
+
+namespace sg {
+namespace {
+
+using cells::Pair;
+using GM = GameManager;
+
+constexpr float kBackgroundZ = 100, kTextZ = -2;
+constexpr eng::Color kTextColour{1, 1, 1, 1};
+constexpr eng::Color kTextEdge{0.16f, 0.11f, 0.33f, 1};
+
+// The menu grid: three columns of 320-pixel buttons with 20 pixels between them.
+constexpr float kColumnX[3] = {172, 512, 852};
+constexpr float kMenuWidth = 320;
+constexpr float kGridRight = kColumnX[2] + kMenuWidth / 2;
+// The one step a play-mode screen asks for stands out.
+constexpr float kLetsDoItWidth = 420;
+// Every sub-screen's way back sits at the bottom in the middle.
+constexpr eng::Vec2 kBackAt{512, 110};
+
+eng::TextMesh& AddText(eng::Scene& s, const char* name, const std::string& text, eng::Vec2 at, int size) {
+  eng::GameObject& o = s.CreateObject(name);
+  o.layer = eng::Layers::IgnoreRaycast;
+  o.transform().localPosition = {at.x, at.y, kTextZ};
+  auto& t = o.AddComponent<eng::TextMesh>();
+  t.text = text;
+  t.fontSize = size;
+  t.bold = true;
+  t.color = kTextColour;
+  t.outlineWidth = size >= 40 ? 4 : 3;
+  t.outlineColor = kTextEdge;
+  t.maxWidth = 960;
+  return t;
+}
+
+// Shown sizes: the tall cells 320 wide, the low ones 104 high, both at the cell's
+// proportions, so a row of mixed cells stands at one height.
+float ShownWidth(Pair p) {
+  const cells::CellPair& c = cells::PairOf(p);
+  return c.h >= 192 ? kMenuWidth : 104.0f * static_cast<float>(c.w) / static_cast<float>(c.h);
+}
+float SkinWidth(skins::Skin k) { return static_cast<float>(skins::SkinOf(k).w); }
+
+// The centres of a row of buttons of these widths, the row centred on the screen.
+std::vector<float> RowX(std::initializer_list<float> widths) {
+  constexpr float gap = 28;
+  float total = -gap;
+  for (float w : widths) total += w + gap;
+  std::vector<float> xs;
+  float x = 512 - total / 2;
+  for (float w : widths) {
+    xs.push_back(x + w / 2);
+    x += w + gap;
+  }
+  return xs;
+}
+
+// The row of buttons that lead on from a sub-screen.
+constexpr float kOnwardY = 400;
+
+template <class B>
+void AddOnward(eng::Scene& s, const char* name, Pair pair, float x) {
+  AddSpriteButton<B>(s, name, pair, {x, kOnwardY}, ShownWidth(pair));
+}
+
+void AddBackToMainMenu(eng::Scene& s) {
+  AddSpriteButton<ButtonMainMenu>(s, "ButtonMainMenu", Pair::ButtonMainMenuFrame, kBackAt, kMenuWidth);
+}
+
+// The note a play-mode screen shows when "Switch" says a switch is attached.
+eng::GameObject& AddSwitchNote(eng::Scene& s, const char* name, const char* text, float y) {
+  eng::TextMesh& t = AddText(s, name, text, {512, y}, 32);
+  t.color = {1.0f, 0.95f, 0.6f, 1};
+  t.gameObject().SetActive(false);
+  return t.gameObject();
+}
+
+}  // namespace
+
+void BuildMenuFrame(eng::Scene& s, const char* title) {
+  eng::GameObject& cam = s.CreateObject("Main Camera");
+  cam.transform().localPosition = {512, 384, -10};
+  cam.AddComponent<eng::Camera>();
+  cam.AddComponent<FingerManager>();
+
+  eng::GameObject& bg = s.CreateObject("Background");
+  bg.layer = eng::Layers::IgnoreRaycast;
+  bg.transform().localPosition = {512, 384, kBackgroundZ};
+  auto& quad = bg.AddComponent<eng::MeshRenderer>();
+  quad.size = {static_cast<float>(eng::Platform::kScreenWidth), static_cast<float>(eng::Platform::kScreenHeight)};
+  quad.material.mainTexture = eng::Texture::Load(ButtonArtPath("menu_background.png"));
+
+  AddText(s, "Title", title, {512, 700}, 54);
+}
+
+// [SECTION] The main menu and the screens before the play modes
+
+void BuildMainMenu(eng::Scene& s) {
+  BuildMenuFrame(s, "switchgroove");
+  AddGameManager(s, GM::GM_MAIN_MENU);
+
+  // Play, songs and playlists, the song library, then the set-up and leaving.
+  constexpr float row[4] = {572, 434, 296, 150};
+  AddSpriteButton<ButtonTimedSwitchPlay>(s, "ButtonTimedSwitchPlay", Pair::ButtonTimedSwitchPlayFrame,
+                                         {kColumnX[0], row[0]}, kMenuWidth);
+  AddSpriteButton<ButtonMomentarySwitchPlay>(s, "ButtonMomentarySwitchPlay", Pair::ButtonMomentarySwitchPlayFrame,
+                                             {kColumnX[1], row[0]}, kMenuWidth);
+  AddSpriteButton<ButtonSwitchUserChooseSongMain>(
+      s, "ButtonSwitchUserChooseSongMain", Pair::ButtonSwitchUserChooseSongFrame, {kColumnX[2], row[0]}, kMenuWidth);
+
+  AddSpriteButton<ButtonChooseSong>(s, "ButtonChooseSong", Pair::ButtonChooseSongFrame, {kColumnX[0], row[1]},
+                                    kMenuWidth);
+  AddSpriteButton<ButtonCreatePlayList>(s, "ButtonCreatePlayList", Pair::ButtonCreatePlayListFrame,
+                                        {kColumnX[1], row[1]}, kMenuWidth);
+  AddSpriteButton<ButtonManageCustomAudio>(s, "ButtonManageCustomAudio", Pair::ButtonManageCustomAudioFrame,
+                                           {kColumnX[2], row[1]}, kMenuWidth);
+
+  AddSpriteButton<ButtonManageRecordedHome>(s, "ButtonManageRecordedHome", cells::FaceOf(cells::Variant::RecordedSongs),
+                                            {kColumnX[0], row[2]}, kMenuWidth);
+  AddSpriteButton<ButtonRecordSounds>(s, "ButtonRecordSounds", Pair::ButtonRecordSoundsFrame, {kColumnX[1], row[2]},
+                                      kMenuWidth);
+  auto& options =
+      AddSkinButton<ButtonLoadLevel>(s, "ButtonSwitchOptions", skins::Skin::SwitchOptions, {kColumnX[2], row[2]});
+  options.levelToLoad = "SwitchOptions";
+
+  // Quit sits apart at the right, under nothing it could be mistaken for.
+  AddSkinButton<ButtonBackStart>(s, "ButtonBackStart", skins::Skin::ChooseLearner, {kColumnX[0], row[3]});
+  const float quitWidth = ShownWidth(Pair::ButtonQuitFrame);
+  AddSpriteButton<ButtonQuit>(s, "ButtonQuit", Pair::ButtonQuitFrame, {kGridRight - quitWidth / 2, row[3]}, quitWidth);
+}
+
+void BuildChooseSongSwitchPlay(eng::Scene& s) {
+  BuildMenuFrame(s, "Choose Song Switch Play");
+  AddGameManager(s, GM::GM_CHOOSE_SONG_SWITCH_PLAY);
+  AddBackToMainMenu(s);
+}
+
+void BuildSwitchUserChoosesSong(eng::Scene& s) {
+  BuildMenuFrame(s, "User Chooses Song");
+  AddGameManager(s, GM::GM_SWITCH_USER_CHOOSES_SONGS);
+  AddOnward<ButtonCreatePlayList>(s, "ButtonCreatePlayList", Pair::ButtonCreatePlayListFrame, 512);
+  AddBackToMainMenu(s);
+}
+
+void BuildMomentarySwitchPlay(eng::Scene& s) {
+  BuildMenuFrame(s, "Momentary Switch Play");
+  AddGameManager(s, GM::GM_MOMENTARY_SWITCH_PLAY);
+  auto& check = s.CreateObject("CheckForSwitchPref").AddComponent<CheckForSwitchPrefMomentary>();
+  check.myNote = &AddSwitchNote(s, "SwitchNote", "A switch is attached: press it to play", 560);
+  check.myNote2 = &AddSwitchNote(s, "SwitchNote2", "Hold it down to keep the music going", 515);
+  AddSpriteButton<ButtonLetsDoIt>(s, "ButtonLetsDoIt", Pair::ButtonLetsDoItFrame, {512, 380}, kLetsDoItWidth);
+  AddBackToMainMenu(s);
+}
+
+void BuildTimedSwitchPlay(eng::Scene& s) {
+  BuildMenuFrame(s, "Timed Switch Play");
+  AddGameManager(s, GM::GM_TIMED_SWITCH_PLAY);
+  auto& check = s.CreateObject("CheckForSwitchPref").AddComponent<CheckForSwitchPref>();
+  check.myNote = &AddSwitchNote(s, "SwitchNote", "A switch is attached: press it to play", 540);
+  AddSpriteButton<ButtonLetsDoIt>(s, "ButtonLetsDoIt", Pair::ButtonLetsDoItFrame, {512, 380}, kLetsDoItWidth);
+  AddBackToMainMenu(s);
+}
+
+// [SECTION] Songs and playlists
+
+void BuildChooseSongSwitchPlayPreset(eng::Scene& s) {
+  BuildMenuFrame(s, "Choose a Preset Song");
+  AddOnward<ButtonChooseSongCustomMusic>(s, "ButtonChooseSongCustomMusic", Pair::ButtonCustomMusicFrame, 512);
+  AddBackToMainMenu(s);
+}
+
+void BuildChooseSongSwitchPlayCustom(eng::Scene& s) {
+  BuildMenuFrame(s, "Choose a Custom Song");
+  const auto x = RowX({ShownWidth(Pair::ButtonPresetMusicFrame), SkinWidth(skins::Skin::ManageMusic)});
+  AddOnward<ButtonChoosePresetMusic>(s, "ButtonChoosePresetMusic", Pair::ButtonPresetMusicFrame, x[0]);
+  AddSkinButton<ButtonManageMusic>(s, "ButtonManageMusic", skins::Skin::ManageMusic, {x[1], kOnwardY});
+  AddBackToMainMenu(s);
+}
+
+void BuildCreatePlaylistPreset(eng::Scene& s) {
+  BuildMenuFrame(s, "Playlist: Preset Songs");
+  const auto x = RowX({ShownWidth(Pair::ButtonCustomMusicFrame), ShownWidth(Pair::ButtonImDoneHereFrame)});
+  AddOnward<ButtonCustomMusic>(s, "ButtonCustomMusic", Pair::ButtonCustomMusicFrame, x[0]);
+  AddOnward<ButtonImDonePlaylist>(s, "ButtonImDonePlaylist", Pair::ButtonImDoneHereFrame, x[1]);
+  AddBackToMainMenu(s);
+}
+
+void BuildCreatePlaylist(eng::Scene& s) {
+  BuildMenuFrame(s, "Playlist: Custom Songs");
+  const auto x = RowX({ShownWidth(Pair::ButtonPresetMusicFrame), ShownWidth(Pair::ButtonImDoneHereFrame)});
+  AddOnward<ButtonPresetMusic>(s, "ButtonPresetMusic", Pair::ButtonPresetMusicFrame, x[0]);
+  AddOnward<ButtonImDonePlaylistManager>(s, "ButtonImDonePlaylistManager", Pair::ButtonImDoneHereFrame, x[1]);
+  AddBackToMainMenu(s);
+}
+
+// [SECTION] The song library
+
+void BuildManageCustomAudio(eng::Scene& s) {
+  BuildMenuFrame(s, "Manage Custom Audio");
+  AddSpriteButton<ButtonManageRecordedHome>(s, "ButtonManageRecordedHome", cells::FaceOf(cells::Variant::RecordedSongs),
+                                            {512, kOnwardY}, kMenuWidth);
+  AddBackToMainMenu(s);
+}
+
+void BuildManageRecorded(eng::Scene& s) {
+  BuildMenuFrame(s, "Recorded Songs");
+  const auto x = RowX({kMenuWidth, kMenuWidth});
+  AddOnward<ButtonManageCustomAudioHome>(s, "ButtonManageCustomAudioHome", Pair::ButtonManageCustomAudioFrame, x[0]);
+  AddOnward<ButtonRecordSounds>(s, "ButtonRecordSounds", Pair::ButtonRecordSoundsFrame, x[1]);
+  AddBackToMainMenu(s);
+}
+
+void BuildRecordSongForSwitchPlay(eng::Scene& s) {
+  BuildMenuFrame(s, "Record a Song");
+  AddSpriteButton<ButtonManageRecordedHome>(s, "ButtonManageRecordedHome", cells::FaceOf(cells::Variant::RecordedSongs),
+                                            {512, kOnwardY}, kMenuWidth);
+  // Leaving a recording is a cancel, not a finish.
+  AddSpriteButton<ButtonCancel>(s, "ButtonCancel", Pair::ButtonCancelFrame, kBackAt,
+                                ShownWidth(Pair::ButtonCancelFrame));
+}
+
+void BuildMediaPicker(eng::Scene& s) {
+  BuildMenuFrame(s, "Pictures");
+  AddBackToMainMenu(s);
+}
+
+void BuildMediaPickerPlaySong(eng::Scene& s) {
+  BuildMenuFrame(s, "Add a Song");
+  AddBackToMainMenu(s);
+}
+
+// [SECTION] Set-up
+
+void BuildChooseLearner(eng::Scene& s) {
+  BuildMenuFrame(s, "Choose the Learner");
+  AddBackToMainMenu(s);
+}
+
+void BuildSwitchOptions(eng::Scene& s) {
+  BuildMenuFrame(s, "Switch Options");
+  AddSkinButton<ButtonLoadLevelWithPrefs>(s, "ButtonLoadLevelWithPrefs", skins::Skin::MainMenu, kBackAt);
+}
+
+void RegisterMenuScreens() {
+  using eng::SceneManager;
+  SceneManager::Register(GM::MAIN_MENU, "MainMenu", BuildMainMenu);
+  SceneManager::Register(GM::LEVEL_CHOOSE_SONG_SWITCH_PLAY, "ChooseSongSwitchPlay", BuildChooseSongSwitchPlay);
+  SceneManager::Register(GM::LEVEL_SWITCH_USER_CHOOSES_SONGS, "SwitchUserChoosesSong", BuildSwitchUserChoosesSong);
+  SceneManager::Register(GM::LEVEL_MOMENTARY_SWITCH_PLAY, "MomentarySwitchPlay", BuildMomentarySwitchPlay);
+  SceneManager::Register(GM::LEVEL_TIMED_SWITCH_PLAY, "TimedSwitchPlay", BuildTimedSwitchPlay);
+
+  // The first five keep the indices the build list gave them; the scan list holds 12.
+  struct Screen {
+    int index;
+    const char* name;
+    eng::SceneBuilder build;
+  };
+  const Screen screens[] = {
+      {7, "RecordSongForSwitchPlay", BuildRecordSongForSwitchPlay},
+      {8, "ManageCustomAudio", BuildManageCustomAudio},
+      {9, "CreatePlaylistPreset", BuildCreatePlaylistPreset},
+      {10, "MediaPicker", BuildMediaPicker},
+      {11, "MediaPickerPlaySong", BuildMediaPickerPlaySong},
+      {13, "ChooseSongSwitchPlayPreset", BuildChooseSongSwitchPlayPreset},
+      {14, "ChooseSongSwitchPlayCustom", BuildChooseSongSwitchPlayCustom},
+      {15, "CreatePlaylist", BuildCreatePlaylist},
+      {16, "_ManageRecorded", BuildManageRecorded},
+      {17, "_2ChooseLearner", BuildChooseLearner},
+      {18, "SwitchOptions", BuildSwitchOptions},
+  };
+  for (const Screen& sc : screens) SceneManager::Register(sc.index, sc.name, sc.build);
+}
+
+}  // namespace sg

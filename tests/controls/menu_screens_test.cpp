@@ -1,0 +1,223 @@
+// The menu screens as a teacher meets them: every button, touched where it is drawn,
+// leads where the map says; nothing is cut off or too small; the play-mode screens tell
+// when a switch is attached.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "controls/ButtonPress.h"
+#include "core/GameManager.h"
+#include "core/sprites/SpriteGlue.h"
+#include "engine/input.h"
+#include "engine/physics.h"
+#include "engine/platform.h"
+#include "engine/prefs.h"
+#include "engine/render.h"
+#include "engine/scene.h"
+#include "support/harness.h"
+
+namespace {
+
+// Every menu screen with its build index.
+const std::map<std::string, int> kScreens = {
+    {"MainMenu", 1},
+    {"ChooseSongSwitchPlay", 2},
+    {"SwitchUserChoosesSong", 3},
+    {"MomentarySwitchPlay", 4},
+    {"TimedSwitchPlay", 5},
+    {"RecordSongForSwitchPlay", 7},
+    {"ManageCustomAudio", 8},
+    {"CreatePlaylistPreset", 9},
+    {"MediaPicker", 10},
+    {"MediaPickerPlaySong", 11},
+    {"ChooseSongSwitchPlayPreset", 13},
+    {"ChooseSongSwitchPlayCustom", 14},
+    {"CreatePlaylist", 15},
+    {"_ManageRecorded", 16},
+    {"_2ChooseLearner", 17},
+    {"SwitchOptions", 18},
+};
+
+// The map: on this screen, this button leads there ("quit": the app asks to quit).
+struct Link {
+  const char* screen;
+  const char* button;
+  const char* leadsTo;
+};
+const Link kMap[] = {
+    {"MainMenu", "ButtonTimedSwitchPlay", "TimedSwitchPlay"},
+    {"MainMenu", "ButtonMomentarySwitchPlay", "MomentarySwitchPlay"},
+    {"MainMenu", "ButtonSwitchUserChooseSongMain", "SwitchUserChoosesSong"},
+    {"MainMenu", "ButtonChooseSong", "ChooseSongSwitchPlayPreset"},
+    {"MainMenu", "ButtonCreatePlayList", "CreatePlaylistPreset"},
+    {"MainMenu", "ButtonManageCustomAudio", "ManageCustomAudio"},
+    {"MainMenu", "ButtonManageRecordedHome", "_ManageRecorded"},
+    {"MainMenu", "ButtonRecordSounds", "RecordSongForSwitchPlay"},
+    {"MainMenu", "ButtonSwitchOptions", "SwitchOptions"},
+    {"MainMenu", "ButtonBackStart", "_2ChooseLearner"},
+    {"MainMenu", "ButtonQuit", "quit"},
+    {"TimedSwitchPlay", "ButtonLetsDoIt", "Playground"},
+    {"TimedSwitchPlay", "ButtonMainMenu", "MainMenu"},
+    {"MomentarySwitchPlay", "ButtonLetsDoIt", "Playground"},
+    {"MomentarySwitchPlay", "ButtonMainMenu", "MainMenu"},
+    {"SwitchUserChoosesSong", "ButtonCreatePlayList", "CreatePlaylistPreset"},
+    {"SwitchUserChoosesSong", "ButtonMainMenu", "MainMenu"},
+    {"ChooseSongSwitchPlay", "ButtonMainMenu", "MainMenu"},
+    {"ChooseSongSwitchPlayPreset", "ButtonChooseSongCustomMusic", "ChooseSongSwitchPlayCustom"},
+    {"ChooseSongSwitchPlayPreset", "ButtonMainMenu", "MainMenu"},
+    {"ChooseSongSwitchPlayCustom", "ButtonChoosePresetMusic", "ChooseSongSwitchPlayPreset"},
+    {"ChooseSongSwitchPlayCustom", "ButtonManageMusic", "ManageCustomAudio"},
+    {"ChooseSongSwitchPlayCustom", "ButtonMainMenu", "MainMenu"},
+    {"CreatePlaylistPreset", "ButtonCustomMusic", "CreatePlaylist"},
+    {"CreatePlaylistPreset", "ButtonImDonePlaylist", "SwitchUserChoosesSong"},
+    {"CreatePlaylistPreset", "ButtonMainMenu", "MainMenu"},
+    {"CreatePlaylist", "ButtonPresetMusic", "CreatePlaylistPreset"},
+    {"CreatePlaylist", "ButtonImDonePlaylistManager", "CreatePlaylistPreset"},
+    {"CreatePlaylist", "ButtonMainMenu", "MainMenu"},
+    {"ManageCustomAudio", "ButtonManageRecordedHome", "_ManageRecorded"},
+    {"ManageCustomAudio", "ButtonMainMenu", "MainMenu"},
+    {"_ManageRecorded", "ButtonManageCustomAudioHome", "ManageCustomAudio"},
+    {"_ManageRecorded", "ButtonRecordSounds", "RecordSongForSwitchPlay"},
+    {"_ManageRecorded", "ButtonMainMenu", "MainMenu"},
+    {"RecordSongForSwitchPlay", "ButtonManageRecordedHome", "_ManageRecorded"},
+    {"RecordSongForSwitchPlay", "ButtonCancel", "MainMenu"},
+    {"MediaPicker", "ButtonMainMenu", "MainMenu"},
+    {"MediaPickerPlaySong", "ButtonMainMenu", "MainMenu"},
+    {"_2ChooseLearner", "ButtonMainMenu", "MainMenu"},
+    {"SwitchOptions", "ButtonLoadLevelWithPrefs", "MainMenu"},
+};
+
+// Finger 0 down and up at the middle of the object's collider, as the screen shows it.
+void Tap(test::Harness& h, const std::string& name) {
+  eng::GameObject* o = h.scene().Find(name);
+  ASSERT_NE(o, nullptr) << name;
+  auto* box = o->GetComponent<eng::BoxCollider>();
+  ASSERT_NE(box, nullptr) << name;
+  eng::Vec3 p = eng::Camera::main()->WorldToScreenPoint(box->worldCenter());
+  eng::Input::QueueTouch(0, eng::TouchPhase::Began, {p.x, p.y});
+  h.Frames(2);
+  eng::Input::QueueTouch(0, eng::TouchPhase::Ended, {p.x, p.y});
+  h.Frames(1);
+}
+
+std::vector<sg::PressButton*> Buttons(test::Harness& h) { return h.scene().FindComponents<sg::PressButton>(); }
+
+class MenuScreens : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    sg::GameManager::ResetStatics();
+    eng::Platform::ClearQuit();
+  }
+  void TearDown() override { eng::Platform::ClearQuit(); }
+  test::Harness h;
+};
+
+TEST_F(MenuScreens, EveryButtonLeadsWhereTheMapSaysAndEveryButtonIsOnTheMap) {
+  std::map<std::string, std::set<std::string>> mapped;
+  for (const Link& l : kMap) {
+    SCOPED_TRACE(std::string(l.screen) + " / " + l.button);
+    mapped[l.screen].insert(l.button);
+    h.Load(l.screen);
+    h.Frames(2);
+    Tap(h, l.button);
+    h.Seconds(1.1);
+    if (std::string(l.leadsTo) == "quit") {
+      EXPECT_TRUE(eng::Platform::quitRequested());
+      EXPECT_EQ(h.scene().name(), l.screen);
+      eng::Platform::ClearQuit();
+    } else {
+      EXPECT_EQ(h.scene().name(), l.leadsTo);
+    }
+  }
+  for (const auto& [name, index] : kScreens) {
+    SCOPED_TRACE(name);
+    h.Load(name);
+    for (sg::PressButton* b : Buttons(h)) EXPECT_TRUE(mapped[name].count(b->gameObject().name)) << b->gameObject().name;
+  }
+}
+
+TEST_F(MenuScreens, EveryScreenHasItsOwnBuildIndexAndAWayBack) {
+  for (const auto& [name, index] : kScreens) {
+    SCOPED_TRACE(name);
+    ASSERT_TRUE(eng::SceneManager::LoadImmediately(index));
+    EXPECT_EQ(h.scene().name(), name);
+    if (name != "MainMenu") {
+      bool back = false;
+      for (const Link& l : kMap) back |= l.screen == name && std::string(l.leadsTo) == "MainMenu";
+      EXPECT_TRUE(back);
+    }
+  }
+  EXPECT_FALSE(eng::SceneManager::Exists("MainMenu2"));
+}
+
+// Big enough to hit, wholly on the screen, apart from each other, and drawn from a sheet.
+TEST_F(MenuScreens, ButtonsAreBigWhollyOnScreenApartAndDrawn) {
+  for (const auto& [name, index] : kScreens) {
+    SCOPED_TRACE(name);
+    h.ClearLog();
+    h.Load(name);
+    h.Frames(2);
+    EXPECT_FALSE(h.LoggedContaining("spriteManager is null"));
+    EXPECT_FALSE(h.LoggedContaining("warning:"));
+    EXPECT_FALSE(h.LoggedContaining("error:"));
+    struct Box {
+      std::string name;
+      float x0, y0, x1, y1;
+    };
+    std::vector<Box> boxes;
+    for (sg::PressButton* b : Buttons(h)) {
+      eng::GameObject& o = b->gameObject();
+      auto* box = o.GetComponent<eng::BoxCollider>();
+      ASSERT_NE(box, nullptr) << o.name;
+      eng::Vec3 c = box->worldCenter();
+      Box bb{o.name, c.x - box->size.x / 2, c.y - box->size.y / 2, c.x + box->size.x / 2, c.y + box->size.y / 2};
+      EXPECT_GE(box->size.x, 250) << o.name;
+      EXPECT_GE(box->size.y, 90) << o.name;
+      EXPECT_GE(bb.x0, 0) << o.name;
+      EXPECT_GE(bb.y0, 0) << o.name;
+      EXPECT_LE(bb.x1, eng::Platform::kScreenWidth) << o.name;
+      EXPECT_LE(bb.y1, eng::Platform::kScreenHeight - 100) << o.name << " runs into the title";
+      for (const Box& other : boxes)
+        EXPECT_FALSE(bb.x0 < other.x1 && other.x0 < bb.x1 && bb.y0 < other.y1 && other.y0 < bb.y1)
+            << o.name << " overlaps " << other.name;
+      boxes.push_back(bb);
+      if (b->traits().look == sg::ButtonLook::Sprite) {
+        auto* glue = o.GetComponent<sg::SpriteGlue>();
+        ASSERT_NE(glue, nullptr) << o.name;
+        ASSERT_TRUE(glue->sprite) << o.name;
+        ASSERT_TRUE(glue->spriteManager) << o.name;
+        EXPECT_TRUE(glue->spriteManager->material.mainTexture) << o.name << ": its sheet was not drawn";
+        EXPECT_EQ(glue->GetColor(), (eng::Color{1, 1, 1, 1})) << o.name << " is tinted";
+      }
+    }
+  }
+}
+
+TEST_F(MenuScreens, PlayModeScreensSayWhenASwitchIsAttached) {
+  struct Case {
+    const char* screen;
+    std::vector<const char*> notes;
+  };
+  const Case cases[] = {{"TimedSwitchPlay", {"SwitchNote"}}, {"MomentarySwitchPlay", {"SwitchNote", "SwitchNote2"}}};
+  for (const Case& c : cases) {
+    for (bool attached : {false, true}) {
+      SCOPED_TRACE(std::string(c.screen) + (attached ? " with a switch" : " without"));
+      if (attached)
+        eng::Prefs::SetString("Switch", "True");
+      else
+        eng::Prefs::DeleteKey("Switch");
+      h.Load(c.screen);
+      h.Frames(2);
+      for (const char* n : c.notes) EXPECT_EQ(h.Find(n)->activeSelf(), attached) << n;
+    }
+  }
+  EXPECT_EQ(eng::Prefs::GetInt("DynamicGameModeKey"), 3) << "the momentary screen came last";
+  h.Load("TimedSwitchPlay");
+  h.Frames(1);
+  EXPECT_EQ(eng::Prefs::GetInt("DynamicGameModeKey"), 4);
+}
+
+}  // namespace
