@@ -38,7 +38,9 @@ eng::SpriteManager& ButtonSheetRenderer(eng::Scene& s, int sheet) {
   return m;
 }
 
-eng::GameObject& AddSpriteButtonObject(eng::Scene& s, std::string name, int face, eng::Vec2 centre, float width) {
+namespace {
+eng::GameObject& BuildSpriteButton(eng::Scene& s, std::string name, int face, eng::Vec2 centre, float width,
+                                   bool ownRenderer) {
   if (face < 0 || face >= cells::kFaceCount) {
     eng::LogError("Button " + name + ": no button face " + eng::Str(face) + "; it has no picture");
     eng::GameObject& o = s.CreateObject(std::move(name));
@@ -46,16 +48,29 @@ eng::GameObject& AddSpriteButtonObject(eng::Scene& s, std::string name, int face
     return o;
   }
   const int sheet = cells::SheetOf(face);
-  ButtonSheetRenderer(s, sheet);
+  eng::SpriteManager* own = nullptr;
+  if (ownRenderer) {
+    std::string rname = "ButtonSheet" + std::to_string(sheet + 1);
+    eng::GameObject* ro = s.FindAny(rname);
+    if (!ro) {
+      ro = &s.CreateObject(rname);
+      ro->AddComponent<eng::SpriteManager>().material.mainTexture =
+          eng::Texture::Load(ButtonArtPath(cells::SheetFileName(sheet).data()));
+    }
+    own = ro->GetComponent<eng::SpriteManager>();
+  } else {
+    ButtonSheetRenderer(s, sheet);
+  }
   const cells::Pair pair = cells::FaceAt(face).pair;
   const cells::CellPair& p = cells::PairOf(pair);
   const float height = width * static_cast<float>(p.h) / static_cast<float>(p.w);
 
   eng::GameObject& o = s.CreateObject(std::move(name));
-  o.layer = ButtonSheetLayer(sheet);
+  if (!own) o.layer = ButtonSheetLayer(sheet);
   o.transform().localPosition = {centre.x, centre.y, kButtonZ};
   CellComponents c = AddCellPair(o, pair);
   auto& glue = o.AddComponent<SpriteGlue>();
+  glue.spriteManager = own;
   glue.width = width;
   glue.height = height;
   glue.useCustomColor = true;  // untinted: the glue's own default colour is yellow
@@ -66,6 +81,16 @@ eng::GameObject& AddSpriteButtonObject(eng::Scene& s, std::string name, int face
   glue.animations = {c.normal, c.pressed};
   o.AddComponent<eng::BoxCollider>(eng::Vec3{0, 0, 0}, eng::Vec3{width, height, 1});
   return o;
+}
+}  // namespace
+
+eng::GameObject& AddSpriteButtonObject(eng::Scene& s, std::string name, int face, eng::Vec2 centre, float width) {
+  return BuildSpriteButton(s, std::move(name), face, centre, width, false);
+}
+
+eng::GameObject& AddSpriteButtonObjectOwnRenderer(eng::Scene& s, std::string name, int face, eng::Vec2 centre,
+                                                  float width) {
+  return BuildSpriteButton(s, std::move(name), face, centre, width, true);
 }
 
 eng::GameObject& AddSkinButtonObject(eng::Scene& s, std::string name, skins::Skin skin, eng::Vec2 centre,

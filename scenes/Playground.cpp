@@ -2,6 +2,8 @@
 // scan list it hands over to.
 #include "scenes/Playground.h"
 
+#include "controls/ButtonArt.h"
+#include "controls/HoldButtons.h"
 #include "core/GameManager.h"
 #include "core/ScanByListGUI.h"
 #include "core/input/FingerManager.h"
@@ -55,6 +57,11 @@ void BuildPlayground(eng::Scene& s) {
   scanPress.myBoxCol = scan.myBoxCol;
   gm.buttonSwitchTimed = &timed;
   gm.buttonSwitchReleaseTimed = &release;
+
+  // The teacher's way out: held for 90 fixed steps, so a learner's touch never ends play.
+  AddSpriteButtonObjectOwnRenderer(s, "ButtonMainMenuPlayGround", cells::FaceOf(cells::Pair::ButtonMainMenuFrame),
+                                   {912, 606}, 170)
+      .AddComponent<ButtonMainMenuPlayGround>();
 
   // Entries by the chooser's table; one switch serves the entries of the same kind.
   auto& chooser = s.CreateObject("SwitchControl").AddComponent<SwitchControl>();
