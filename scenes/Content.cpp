@@ -4,6 +4,9 @@
 #include <string>
 
 #include "core/GameManager.h"
+#include "core/input/FingerManager.h"
+#include "engine/physics.h"
+#include "engine/render.h"
 #include "engine/log.h"
 #include "engine/platform.h"
 
@@ -66,6 +69,20 @@ GameManager& AddGameManager(eng::Scene& s, int gameMode) {
   gm.gameMode = static_cast<GameManager::GAME_MODE>(gameMode);
   gm.audioClips = PresetSongs();
   return gm;
+}
+
+void AddCameraAndBackground(eng::Scene& s, const char* artFile) {
+  eng::GameObject& cam = s.CreateObject("Main Camera");
+  cam.transform().localPosition = {512, 384, -10};
+  cam.AddComponent<eng::Camera>();
+  cam.AddComponent<FingerManager>();
+
+  eng::GameObject& bg = s.CreateObject("Background");
+  bg.layer = eng::Layers::IgnoreRaycast;
+  bg.transform().localPosition = {512, 384, 100};  // behind everything
+  auto& quad = bg.AddComponent<eng::MeshRenderer>();
+  quad.size = {static_cast<float>(eng::Platform::kScreenWidth), static_cast<float>(eng::Platform::kScreenHeight)};
+  quad.material.mainTexture = eng::Texture::Load(eng::Platform::assetPath() + "/art/" + artFile);
 }
 
 }  // namespace sg

@@ -19,4 +19,8 @@ std::shared_ptr<eng::AudioClip> ClickSound();
 // and the preset songs, set to the screen's mode.
 GameManager& AddGameManager(eng::Scene& s, int gameMode);
 
+// "Main Camera" (the orthographic camera over the layout, with the touch dispatcher) and
+// "Background", a full-screen picture from the art folder that touches pass through.
+void AddCameraAndBackground(eng::Scene& s, const char* artFile);
+
 }  // namespace sg

@@ -20,7 +20,7 @@ namespace {
 using cells::Pair;
 using GM = GameManager;
 
-constexpr float kBackgroundZ = 100, kTextZ = -2;
+constexpr float kTextZ = -2;
 constexpr eng::Color kTextColour{1, 1, 1, 1};
 constexpr eng::Color kTextEdge{0.16f, 0.11f, 0.33f, 1};
 
@@ -93,18 +93,7 @@ eng::GameObject& AddSwitchNote(eng::Scene& s, const char* name, const char* text
 }  // namespace
 
 void BuildMenuFrame(eng::Scene& s, const char* title) {
-  eng::GameObject& cam = s.CreateObject("Main Camera");
-  cam.transform().localPosition = {512, 384, -10};
-  cam.AddComponent<eng::Camera>();
-  cam.AddComponent<FingerManager>();
-
-  eng::GameObject& bg = s.CreateObject("Background");
-  bg.layer = eng::Layers::IgnoreRaycast;
-  bg.transform().localPosition = {512, 384, kBackgroundZ};
-  auto& quad = bg.AddComponent<eng::MeshRenderer>();
-  quad.size = {static_cast<float>(eng::Platform::kScreenWidth), static_cast<float>(eng::Platform::kScreenHeight)};
-  quad.material.mainTexture = eng::Texture::Load(ButtonArtPath("menu_background.png"));
-
+  AddCameraAndBackground(s, "menu_background.png");
   AddText(s, "Title", title, {512, 700}, 54);
 }
 

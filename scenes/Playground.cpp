@@ -73,17 +73,7 @@ void BuildPlayground(eng::Scene& s) {
 constexpr int kScanRows = 7;
 
 void BuildScanByList(eng::Scene& s) {
-  eng::GameObject& cam = s.CreateObject("Main Camera");
-  cam.transform().localPosition = {512, 384, -10};
-  cam.AddComponent<eng::Camera>();
-  cam.AddComponent<FingerManager>();
-
-  eng::GameObject& bg = s.CreateObject("Background");
-  bg.layer = eng::Layers::IgnoreRaycast;
-  bg.transform().localPosition = {512, 384, 100};
-  auto& quad = bg.AddComponent<eng::MeshRenderer>();
-  quad.size = {1024, 768};
-  quad.material.mainTexture = eng::Texture::Load(Art("background.png"));
+  AddCameraAndBackground(s, "background.png");
 
   eng::GameObject& heading = s.CreateObject("Heading");
   heading.transform().localPosition = {512, 718, -2};
