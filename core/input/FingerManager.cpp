@@ -10,6 +10,17 @@ bool Exists(eng::Collider* c) { return c && !c->gameObject().destroyed(); }
 
 eng::Plane ZeroPlane() { return eng::Plane({0, 0, -1}, {0, 0, 0}); }
 
+// The debug aids: where the last ray started and where it crossed the z = 0 plane.
+void TrackRayOn(const eng::Ray& ray, const eng::Plane& plane, eng::Vec3& start, eng::Vec3& end, eng::Transform* one,
+                eng::Transform* two) {
+  start = ray.origin;
+  if (one) one->SetPosition(ray.GetPoint(0.5f));
+  float d = 0;
+  plane.Raycast(ray, d);
+  end = ray.GetPoint(d);
+  if (two) two->SetPosition(end);
+}
+
 void FindMarkerPair(eng::Transform*& one, eng::Transform*& two) {
   eng::GameObject* a = eng::FindObject("TouchTrack1");
   eng::GameObject* b = eng::FindObject("TouchTrack2");
@@ -32,12 +43,7 @@ void FingerManager::FindMarkers() { FindMarkerPair(touch1_transform, touch2_tran
 eng::Camera* FingerManager::RayCamera() const { return eng::Camera::main(); }
 
 void FingerManager::TrackRay(const eng::Ray& ray) {
-  startDebugLine = ray.origin;
-  if (touch1_transform) touch1_transform->SetPosition(ray.GetPoint(0.5f));
-  float d = 0;
-  plane.Raycast(ray, d);
-  endDebugLine = ray.GetPoint(d);
-  if (touch2_transform) touch2_transform->SetPosition(endDebugLine);
+  TrackRayOn(ray, plane, startDebugLine, endDebugLine, touch1_transform, touch2_transform);
 }
 
 void FingerManager::Update() {
@@ -131,12 +137,7 @@ void MouseManager::Start() {
 }
 
 void MouseManager::Track(const eng::Ray& ray) {
-  startDebugLine = ray.origin;
-  if (touch1_transform) touch1_transform->SetPosition(ray.GetPoint(0.5f));
-  float d = 0;
-  plane.Raycast(ray, d);
-  endDebugLine = ray.GetPoint(d);
-  if (touch2_transform) touch2_transform->SetPosition(endDebugLine);
+  TrackRayOn(ray, plane, startDebugLine, endDebugLine, touch1_transform, touch2_transform);
 }
 
 void MouseManager::Update() {
