@@ -105,15 +105,7 @@ void Tap(test::Harness& h, const std::string& name) {
 
 std::vector<sg::PressButton*> Buttons(test::Harness& h) { return h.scene().FindComponents<sg::PressButton>(); }
 
-class MenuScreens : public ::testing::Test {
- protected:
-  void SetUp() override {
-    sg::GameManager::ResetStatics();
-    eng::Platform::ClearQuit();
-  }
-  void TearDown() override { eng::Platform::ClearQuit(); }
-  test::Harness h;
-};
+class MenuScreens : public test::AppTest {};
 
 TEST_F(MenuScreens, EveryButtonLeadsWhereTheMapSaysAndEveryButtonIsOnTheMap) {
   std::map<std::string, std::set<std::string>> mapped;

@@ -18,15 +18,7 @@ namespace {
 
 void Release(eng::GameObject& o) { o.SendMessage("FingerEnd", eng::MessageArg::Of(eng::Touch{})); }
 
-class NavigationTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    sg::GameManager::ResetStatics();
-    eng::Platform::ClearQuit();
-  }
-  void TearDown() override { eng::Platform::ClearQuit(); }
-  test::Harness h;
-};
+class NavigationTest : public test::AppTest {};
 
 TEST_F(NavigationTest, Next2ChoosesMainMenu2ForTheFirstOpeningOnlyPressedOrNot) {
   eng::Prefs::SetString("Next2", "True");

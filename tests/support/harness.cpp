@@ -12,6 +12,7 @@
 #include "engine/input.h"
 #include "engine/loop.h"
 #include "engine/platform.h"
+#include "core/GameManager.h"
 #include "engine/time.h"
 #include "scenes/Scenes.h"
 
@@ -82,6 +83,12 @@ bool Harness::LoggedContaining(std::string_view part) const {
     if (l.find(part) != std::string::npos) return true;
   return false;
 }
+
+void AppTest::SetUp() {
+  sg::GameManager::ResetStatics();
+  eng::Platform::ClearQuit();
+}
+void AppTest::TearDown() { eng::Platform::ClearQuit(); }
 
 std::string WriteTone(const std::string& path, double seconds) {
   std::filesystem::create_directories(std::filesystem::path(path).parent_path());

@@ -4,6 +4,8 @@
 #include <string_view>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "engine/log.h"
 #include "engine/scene.h"
 
@@ -44,6 +46,14 @@ class Harness {
   std::vector<std::string> log_;
   int sink_ = 0;
   bool registerApp_;
+};
+
+// A test on the app's own screens: the first run's static state and no quit pending.
+class AppTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+  Harness h;
 };
 
 // Writes a short 16-bit WAV tone (a song stand-in) and returns its path.
