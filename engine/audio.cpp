@@ -110,7 +110,6 @@ std::shared_ptr<AudioClip> AudioClip::FromFile(std::string path, std::string nam
 
 std::shared_ptr<AudioClip> AudioClip::LoadFromURL(std::string_view url) {
   auto c = std::shared_ptr<AudioClip>(new AudioClip());
-  c->fromURL_ = true;
   std::string_view rest = url;
   if (rest.substr(0, 7) == "file://") rest.remove_prefix(7);
   c->path_ = std::string(rest);
@@ -165,12 +164,16 @@ void AudioClip::Decode() {
     chunk_ = chunk;
     bytes_ = chunk ? chunk->alen : 0;
   }
-  length_ = len;
+  resultLength_ = len;
+  resultState_ = readable ? LoadState::Loaded : LoadState::Failed;
   queued_ = false;
-  if (fromURL_) state_ = readable ? LoadState::Loaded : LoadState::Failed;
-  else if (!readable) {
-    state_ = LoadState::Failed;
-  }
+  resultReady_.store(true, std::memory_order_release);
+}
+
+void AudioClip::Publish() {
+  if (!resultReady_.exchange(false, std::memory_order_acquire)) return;
+  length_ = resultLength_;
+  state_ = resultState_;
 }
 
 // [SECTION] AudioSource
@@ -359,6 +362,8 @@ void Audio::SetPostMix(PostMixFn fn, void* user) {
 
 void Audio::BeginFrame() {
   if (g_deterministic) DecodeWorker().WaitIdle();
+  for (auto& w : g_clips)
+    if (auto c = w.lock()) c->Publish();
   // Drop the decoded samples of the least recently used songs beyond the budget.
   std::erase_if(g_clips, [](const std::weak_ptr<AudioClip>& w) { return w.expired(); });
   std::size_t total = DecodedBytes();

@@ -29,9 +29,11 @@ class AudioClip : public std::enable_shared_from_this<AudioClip> {
 
   const std::string& name() const { return name_; }
   const std::string& path() const { return path_; }
-  LoadState loadState() const { return state_.load(); }
+  // What a caller sees moves only at a frame boundary (Audio::BeginFrame), however fast
+  // the worker is, so a frame never sees a load finish half-way through.
+  LoadState loadState() const { return state_; }
   // Seconds; 0 while unknown.
-  float length() const { return length_.load(); }
+  float length() const { return length_; }
   // Starts decoding off the main thread (no-op when decoded or decoding).
   void Preload();
   bool decoded() const;
@@ -43,16 +45,20 @@ class AudioClip : public std::enable_shared_from_this<AudioClip> {
   friend class Audio;
   AudioClip() = default;
   void Decode();
+  void Publish();  // main thread, at the frame boundary
   std::string name_, path_;
-  std::atomic<LoadState> state_{LoadState::Unloaded};
-  std::atomic<float> length_{0};
+  LoadState state_ = LoadState::Unloaded;  // main thread
+  float length_ = 0;                       // main thread
+  // The worker's result, waiting for the next frame boundary.
+  std::atomic<bool> resultReady_{false};
+  LoadState resultState_ = LoadState::Unloaded;
+  float resultLength_ = 0;
   std::atomic<bool> queued_{false};
   mutable std::mutex mu_;
   Mix_Chunk* chunk_ = nullptr;
   std::size_t bytes_ = 0;
   std::uint64_t lastUse_ = 0;
   int channelsUsing_ = 0;  // main thread only
-  bool fromURL_ = false;
   bool reported_ = false;  // a failed decode is logged once
 };
 
@@ -105,10 +111,12 @@ class Audio {
   static void SetListenerVolume(float v);  // 0..1, for every source
   static float ListenerVolume();
 
-  // Headless runs finish every URL load begun in an earlier frame before the next one,
-  // so load states change on the same frame in every run.
+  // Headless runs finish every load begun in an earlier frame before the next one, so
+  // load states change on the same frame in every run.
   static void SetDeterministicLoads(bool on);
-  static void BeginFrame();  // frame loop
+  // Frame loop: publishes the decodes finished since the last frame.
+  static void BeginFrame();
+  // Waits for the worker; its results still show only from the next BeginFrame.
   static void WaitForDecodes();
   // Sees every mixed buffer as it leaves the mixer (audio thread; for latency probes).
   using PostMixFn = void (*)(void* user, unsigned char* stream, int bytes);

@@ -88,6 +88,7 @@ TEST_F(GameManagerTest, SlotSongsLoadFromTheirFilesWithLoadStates) {
     EXPECT_EQ(g.nameToPlayWithPath, c.url);
     EXPECT_TRUE(GameManager::customTrackSelected);
     ASSERT_NE(source().clip(), nullptr);
+    eng::Audio::WaitForDecodes();  // however fast the worker, the frame still sees it loading
     EXPECT_EQ(source().clip()->loadState(), eng::AudioClip::LoadState::Loading);
     EXPECT_TRUE(h->Find("LoadingPleaseWait")->activeSelf());
     EXPECT_FALSE(source().isPlaying());
