@@ -4,6 +4,9 @@
 #include "engine/time.h"
 
 namespace eng {
+namespace {
+constexpr double kWaitTolerance = 1e-6;
+}  // namespace
 
 void Routine::promise_type::unhandled_exception() {
   LogError("A routine threw an exception and was ended");
@@ -18,10 +21,12 @@ bool Routine::Ready(std::uint64_t frame, double gameTime, double realTime) const
     case Wait::None:
     case Wait::NextFrame:
       return true;
+    // Summed frame times drift by rounding, and waits are mostly given in single
+    // precision (0.1f is a little over 0.1): a microsecond is "at" the end of the wait.
     case Wait::GameTime:
-      return gameTime >= p.until - 1e-9;  // summed frame times drift by rounding
+      return gameTime >= p.until - kWaitTolerance;
     case Wait::RealTime:
-      return realTime >= p.until - 1e-9;
+      return realTime >= p.until - kWaitTolerance;
     case Wait::Until:
       return !p.pred || p.pred();
   }

@@ -44,13 +44,15 @@ enum class Look { Normal, Pressed, Unchanged };
 struct Kind {
   const char* name;
   sg::ButtonTraits traits;
+  int frames;  // the frame after the release in which the steps after the wait run (60 a second)
 };
 
 const Kind kKinds[] = {
-    {"sprite", {"ProbeSprite", ButtonLook::Sprite, ButtonAct::Routine, 1, "ProbeSprite.ButtonAction"}},
-    {"skin", {"ProbeSkin", ButtonLook::Skin, ButtonAct::Routine, 0.5f, "ProbeSkin.ButtonAction"}},
-    {"plain", {"ProbePlain", ButtonLook::Plain, ButtonAct::Routine, 0.1f, "ProbePlain.ButtonAction"}},
-    {"immediate", {"ProbeImmediate", ButtonLook::Skin, ButtonAct::Immediate}},
+    {"sprite", {"ProbeSprite", ButtonLook::Sprite, ButtonAct::Routine, 1, "ProbeSprite.ButtonAction"}, 60},
+    {"skin", {"ProbeSkin", ButtonLook::Skin, ButtonAct::Routine, 0.5f, "ProbeSkin.ButtonAction"}, 30},
+    {"plain", {"ProbePlain", ButtonLook::Plain, ButtonAct::Routine, 0.1f, "ProbePlain.ButtonAction"}, 6},
+    {"nodelay", {"ProbeNoDelay", ButtonLook::Sprite, ButtonAct::Routine, 0, "ProbeNoDelay.ButtonAction"}, 1},
+    {"immediate", {"ProbeImmediate", ButtonLook::Skin, ButtonAct::Immediate}, 0},
 };
 
 void PrintTo(const Kind& k, std::ostream* os) { *os << k.name; }
@@ -128,26 +130,27 @@ TEST_P(PressProtocol, PressedLookWhileTouchedAndNothingStartsOnASlideOff) {
 TEST_P(PressProtocol, ReleaseLogsAndDoesTheFirstStepsAtOnceTheRestInTheFirstFrameAfterTheDelay) {
   Send("FingerBegin");
   h.Frames(2);
-  const double releasedAt = eng::Time::timeDouble();
+  h.ClearLog();
   Send("FingerEnd");
-  EXPECT_EQ(ShownSoon(), Expected(Look::Normal));
   EXPECT_EQ(g_steps.before, 1);
-  EXPECT_EQ(h.Logged(LogLine()), Routine()) << "only a routine writes the line";
+  EXPECT_EQ(g_steps.after, 0) << "never inside the release, not even with no delay";
+  EXPECT_EQ(h.log(), Routine() ? std::vector<std::string>{LogLine()} : std::vector<std::string>{})
+      << "only a routine writes the line";
   if (!Routine()) {
     h.Seconds(1.5);
     EXPECT_EQ(g_steps.after, 0) << "an immediate button has nothing after";
+    EXPECT_EQ(ShownSoon(), Expected(Look::Normal));
     return;
   }
-  const double due = releasedAt + GetParam().traits.delay;
-  double before = eng::Time::timeDouble();
-  while (g_steps.after == 0 && eng::Time::timeDouble() < due + 1) {
-    before = eng::Time::timeDouble();
-    h.Frames(1);
-  }
-  ASSERT_EQ(g_steps.after, 1);
-  EXPECT_GE(g_steps.afterAt, due - 1e-9);
-  EXPECT_LT(before, due) << "it waited a frame too long";
-  EXPECT_GT(g_steps.afterAt, releasedAt) << "never inside the release";
+  const int due = GetParam().frames;
+  h.Frames(due - 1);
+  EXPECT_EQ(g_steps.after, 0) << "ran before frame " << due;
+  h.Frames(1);
+  EXPECT_EQ(g_steps.after, 1) << "not yet in frame " << due;
+  EXPECT_EQ(g_steps.before, 1);
+  h.Frames(70);
+  EXPECT_EQ(g_steps.after, 1);
+  EXPECT_EQ(Shown(), Expected(Look::Normal)) << "the release restores the look";
 }
 
 TEST_P(PressProtocol, EveryReleaseStartsItsOwnActionUnlessTheScreenGoesFirst) {
@@ -165,7 +168,8 @@ TEST_P(PressProtocol, EveryReleaseStartsItsOwnActionUnlessTheScreenGoesFirst) {
   ASSERT_EQ(h.scene().name(), "Elsewhere");
   h.Seconds(1.5);
   EXPECT_EQ(g_steps.before, 3);
-  EXPECT_EQ(g_steps.after, 2) << "a waiting action ends with its screen";
+  // with no delay the steps run in the frame that also switches the screen
+  EXPECT_EQ(g_steps.after, GetParam().frames == 1 ? 3 : 2) << "a waiting action ends with its screen";
 }
 
 // Only the kinds with a routine wait.
@@ -173,21 +177,22 @@ using PressProtocolWait = PressProtocol;
 
 TEST_P(PressProtocolWait, ADelayChangedDuringAWaitCountsFromTheNextPress) {
   Send("FingerEnd");
-  const double first = eng::Time::timeDouble();
-  button().buttonActionDelay = 0.05f;
-  h.Seconds(GetParam().traits.delay - 0.1);
+  button().buttonActionDelay = 0.05f;  // 3 frames
+  h.Frames(GetParam().frames - 1);
   EXPECT_EQ(g_steps.after, 0);
-  h.Seconds(0.2);
+  h.Frames(1);
   EXPECT_EQ(g_steps.after, 1);
-  EXPECT_GE(g_steps.afterAt, first + GetParam().traits.delay - 1e-9);
   Send("FingerEnd");
-  h.Frames(4);
+  h.Frames(2);
+  EXPECT_EQ(g_steps.after, 1);
+  h.Frames(1);
   EXPECT_EQ(g_steps.after, 2);
 }
 
 auto KindName = [](const auto& info) { return std::string(info.param.name); };
 INSTANTIATE_TEST_SUITE_P(Kinds, PressProtocol, ::testing::ValuesIn(kKinds), KindName);
-INSTANTIATE_TEST_SUITE_P(Kinds, PressProtocolWait, ::testing::Values(kKinds[0], kKinds[1], kKinds[2]), KindName);
+INSTANTIATE_TEST_SUITE_P(Kinds, PressProtocolWait, ::testing::Values(kKinds[0], kKinds[1], kKinds[2], kKinds[3]),
+                         KindName);
 
 // A tap that begins and ends between two fixed steps: the step stops the animation
 // and plays the normal cell, so the pressed cell never shows.
@@ -214,27 +219,33 @@ TEST(PressProtocolSprite, ATapBetweenTwoFixedStepsNeverShowsThePressedCell) {
   EXPECT_EQ(g_steps.before, 1);
 }
 
-// The buttons with nothing beyond a look or a log line, through the same protocol.
+// The buttons with nothing beyond a look or a log line, against the table of what each
+// is meant to do.
 TEST(LookOnlyButtons, ShowTheirLookAndStartNothingButTheirOwnLogLine) {
+  enum class Drawn { Sprite, Skin, PlainWithGlue };
   struct Case {
     const char* name;
     void (*add)(eng::GameObject&);
-    bool sprite;  // drawn from a sheet (else from two skins)
-    bool looks;   // shows a pressed look at all
-    bool routine;
+    Drawn drawn;
+    bool pressedLook;  // touch-down shows the pressed look
+    const char* log;   // written at each release
+    int routineFrames; // frames from the release to the end of its routine; 0: no routine
   };
   const Case cases[] = {
-      {"ButtonDeleteMusicAnim", [](eng::GameObject& o) { o.AddComponent<sg::ButtonDeleteMusicAnim>(); }, true, true,
-       false},
-      {"ButtonMediaPicker", [](eng::GameObject& o) { o.AddComponent<sg::ButtonMediaPicker>(); }, true, true, false},
-      {"ButtonPlayMusicAnim", [](eng::GameObject& o) { o.AddComponent<sg::ButtonPlayMusicAnim>(); }, true, true, false},
-      {"ButtonSwitchSkinsOnly", [](eng::GameObject& o) { o.AddComponent<sg::ButtonSwitchSkinsOnly>(); }, false, true,
-       false},
-      {"ButtonTeacherOptions", [](eng::GameObject& o) { o.AddComponent<sg::ButtonTeacherOptions>(); }, false, true,
-       true},
-      {"ButtonRecord", [](eng::GameObject& o) { o.AddComponent<sg::ButtonRecord>(); }, true, false, true},
-      {"ButtonVexaSwitchInput", [](eng::GameObject& o) { o.AddComponent<sg::ButtonVexaSwitchInput>(); }, true, false,
-       true},
+      {"ButtonDeleteMusicAnim", [](eng::GameObject& o) { o.AddComponent<sg::ButtonDeleteMusicAnim>(); }, Drawn::Sprite,
+       true, nullptr, 0},
+      {"ButtonMediaPicker", [](eng::GameObject& o) { o.AddComponent<sg::ButtonMediaPicker>(); }, Drawn::Sprite, true,
+       nullptr, 0},
+      {"ButtonPlayMusicAnim", [](eng::GameObject& o) { o.AddComponent<sg::ButtonPlayMusicAnim>(); }, Drawn::Sprite,
+       true, nullptr, 0},
+      {"ButtonSwitchSkinsOnly", [](eng::GameObject& o) { o.AddComponent<sg::ButtonSwitchSkinsOnly>(); }, Drawn::Skin,
+       true, nullptr, 0},
+      {"ButtonTeacherOptions", [](eng::GameObject& o) { o.AddComponent<sg::ButtonTeacherOptions>(); }, Drawn::Skin,
+       true, nullptr, 6},
+      {"ButtonRecord", [](eng::GameObject& o) { o.AddComponent<sg::ButtonRecord>(); }, Drawn::PlainWithGlue, false,
+       "ButtonRecord.ButtonAction", 60},
+      {"ButtonVexaSwitchInput", [](eng::GameObject& o) { o.AddComponent<sg::ButtonVexaSwitchInput>(); },
+       Drawn::PlainWithGlue, false, "ButtonVexaSwitchInput.ButtonAction", 60},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -242,7 +253,7 @@ TEST(LookOnlyButtons, ShowTheirLookAndStartNothingButTheirOwnLogLine) {
     static const Case* current;
     current = &c;
     eng::SceneManager::Register(1, "Bench", [](eng::Scene& s) {
-      if (current->sprite) {
+      if (current->drawn != Drawn::Skin) {
         current->add(sg::AddSpriteButtonObject(s, "Button", sg::cells::FaceOf(sg::cells::Pair::ButtonCancelFrame),
                                                {512, 384}, 300));
       } else {
@@ -261,18 +272,55 @@ TEST(LookOnlyButtons, ShowTheirLookAndStartNothingButTheirOwnLogLine) {
         return glue->sprite->animation()->name == "ButtonCancelFrameActive";
       return o.GetComponent<eng::MeshRenderer>()->material.mainTexture == b.skins.at(1);
     };
-    o.SendMessage("FingerBegin", eng::MessageArg::Of(eng::Touch{}));
+    auto send = [&](const char* m) { o.SendMessage(m, eng::MessageArg::Of(eng::Touch{})); };
+    const std::vector<std::string> logged = c.log ? std::vector<std::string>{c.log} : std::vector<std::string>{};
+    h.ClearLog();
+
+    // a slide-off: the look comes back, nothing starts
+    send("FingerBegin");
+    if (c.drawn == Drawn::Skin) {
+      EXPECT_TRUE(pressed()) << "a skin changes at once";
+    }
     h.Frames(2);
-    EXPECT_EQ(pressed(), c.looks);
-    for (int release = 1; release <= 2; ++release) {
-      o.SendMessage("FingerEnd", eng::MessageArg::Of(eng::Touch{}));
+    EXPECT_EQ(pressed(), c.pressedLook);
+    send("FingerCancel");
+    h.Frames(2);
+    EXPECT_FALSE(pressed());
+    EXPECT_EQ(b.RoutineCount(), 0u);
+    EXPECT_TRUE(h.log().empty());
+
+    // a tap between two fixed steps never shows the pressed cell
+    if (c.drawn == Drawn::Sprite) {
+      send("FingerBegin");
+      send("FingerEnd");
+      for (int f = 0; f < 4; ++f) {
+        h.Frames(1);
+        EXPECT_FALSE(pressed()) << "frame " << f;
+      }
+    }
+
+    // a release over it: the normal look, its line, a routine that only waits
+    h.ClearLog();
+    send("FingerBegin");
+    h.Frames(2);
+    send("FingerEnd");
+    EXPECT_EQ(h.log(), logged);
+    EXPECT_EQ(b.RoutineCount(), c.routineFrames ? 1u : 0u);
+    h.Frames(2);
+    EXPECT_FALSE(pressed());
+    if (c.routineFrames) {
+      send("FingerEnd");  // while the first still waits
+      EXPECT_EQ(h.CountLogged(c.log ? c.log : "-"), c.log ? 2 : 0);
+      EXPECT_EQ(b.RoutineCount(), 2u);
+      h.Frames(c.routineFrames - 3);
+      EXPECT_EQ(b.RoutineCount(), 2u) << "the first ended early";
+      h.Frames(1);
+      EXPECT_EQ(b.RoutineCount(), 1u) << "the first waits too long";
       h.Frames(2);
-      EXPECT_FALSE(pressed());
-      EXPECT_EQ(b.RoutineCount(), c.routine ? static_cast<std::size_t>(release) : 0u);
-      EXPECT_EQ(h.CountLogged(std::string(c.name) + ".ButtonAction"), b.traits().log ? release : 0);
+      EXPECT_EQ(b.RoutineCount(), 0u);
     }
     h.Seconds(1.1);
-    EXPECT_EQ(b.RoutineCount(), 0u) << "the routines only waited";
+    EXPECT_EQ(h.log().size(), logged.size() * (c.routineFrames ? 2 : 1)) << "nothing else happened";
     EXPECT_EQ(h.scene().name(), "Bench");
   }
 }

@@ -131,16 +131,26 @@ TEST_F(MenuScreens, EveryButtonLeadsWhereTheMapSaysAndEveryButtonIsOnTheMap) {
   }
 }
 
+// The way back is looked for on each screen as built: some button drawn there, touched,
+// leads to the main menu.
 TEST_F(MenuScreens, EveryScreenHasItsOwnBuildIndexAndAWayBack) {
   for (const auto& [name, index] : kScreens) {
     SCOPED_TRACE(name);
     ASSERT_TRUE(eng::SceneManager::LoadImmediately(index));
     EXPECT_EQ(h.scene().name(), name);
-    if (name != "MainMenu") {
-      bool back = false;
-      for (const Link& l : kMap) back |= l.screen == name && std::string(l.leadsTo) == "MainMenu";
-      EXPECT_TRUE(back);
+    if (name == "MainMenu") continue;
+    std::vector<std::string> buttons;
+    for (sg::PressButton* b : Buttons(h)) buttons.push_back(b->gameObject().name);
+    bool back = false;
+    for (const std::string& button : buttons) {
+      h.Load(name);
+      h.Frames(2);
+      Tap(h, button);
+      h.Seconds(1.1);
+      back |= h.scene().name() == "MainMenu";
+      eng::Platform::ClearQuit();
     }
+    EXPECT_TRUE(back) << "no button of " << name << " leads to the main menu";
   }
   EXPECT_FALSE(eng::SceneManager::Exists("MainMenu2"));
 }
