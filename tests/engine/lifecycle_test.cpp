@@ -126,6 +126,31 @@ TEST_F(LifecycleTest, RoutinesRunToFirstWaitThenResumeOnTheirClock) {
   EXPECT_EQ(w->RoutineCount(), 0u);
 }
 
+// Waits given in single precision end on the frame their decimal names: 0.1f is a
+// little over 0.1 s, yet a tenth of a second is six frames.
+TEST_F(LifecycleTest, SinglePrecisionWaitsEndOnTheFrameOfTheirDecimal) {
+  test::Harness h(false);
+  eng::SceneManager::Register(0, "A", [](eng::Scene& s) { s.CreateObject("w").AddComponent<Waiter>(); });
+  h.Load("A");
+  h.Frames(1);
+  auto* w = h.Find("w")->GetComponent<Waiter>();
+  struct Case {
+    float seconds;
+    std::uint64_t frames;  // after the start
+  };
+  for (Case c : {Case{0.1f, 6}, Case{0.01f, 1}, Case{0.5f, 30}, Case{1.0f, 60}, Case{0.3f, 18}, Case{10.0f, 600}}) {
+    SCOPED_TRACE(c.seconds);
+    w->hits.clear();
+    const std::uint64_t start = eng::Time::frameCount();
+    w->StartRoutine(w->Wait(c.seconds));
+    h.Frames(static_cast<int>(c.frames) - 1);
+    EXPECT_EQ(w->hits.size(), 1u) << "ended early";
+    h.Frames(1);
+    ASSERT_EQ(w->hits.size(), 2u) << "ended late";
+    EXPECT_EQ(w->hits[1].second, start + c.frames);
+  }
+}
+
 TEST_F(LifecycleTest, DeactivationAndSceneChangeEndRoutines) {
   test::Harness h(false);
   eng::SceneManager::Register(0, "A", [](eng::Scene& s) { s.CreateObject("w").AddComponent<Waiter>(); });
