@@ -763,17 +763,21 @@ void GameManager::CheckSongListForDuplicates(const std::string& songTitle, const
 }
 
 void GameManager::UpdatePlaylistArray(int whichScene) {
-  int stored = Prefs::GetInt("PlaylistTotal", 0);
-  // A stale total must neither read past the lists nor leave keys the lists don't hold.
-  int lists = static_cast<int>(std::min(myPlayListTitle.size(), myPlayListName.size()));
-  int count = std::max(0, std::min({stored, lists, 24}));
+  // The lists in memory are the playlist: a stale or deleted total must neither read past
+  // them nor drop entries they hold, so the block and the total follow the lists.
+  const int stored = Prefs::GetInt("PlaylistTotal", 0);
+  const int lists = static_cast<int>(std::min(myPlayListTitle.size(), myPlayListName.size()));
+  const int count = std::min(lists, 24);
+  if (stored != count)
+    eng::LogWarning("PlaylistTotal was " + Str(stored) + " but the playlist holds " + Str(count) +
+                    " entries; storing " + Str(count));
   playlistCountGM = count;
   DeletePlaylistKeys();
   for (int k = 1; k <= count; ++k) {
     Prefs::SetString(Key("PlaylistSong", k, "Title"), myPlayListTitle[static_cast<std::size_t>(k - 1)]);
     Prefs::SetString(Key("PlaylistSong", k, "Name"), myPlayListName[static_cast<std::size_t>(k - 1)]);
   }
-  if (Prefs::HasKey("PlaylistTotal") && stored != count) Prefs::SetInt("PlaylistTotal", count);
+  Prefs::SetInt("PlaylistTotal", count);
   RefreshEditor(whichScene);
 }
 

@@ -40,12 +40,20 @@ class PlaylistStoreTest : public GameManagerTest {
 };
 
 TEST_F(PlaylistStoreTest, AddRefusesADuplicateTitleThenAcceptsANewOne) {
+  h->ClearLog();
   Add("Bingo", "2");
   Add("Baa Baa", "5", 1);
   EXPECT_EQ(StoredPlaylist(), (std::vector<std::pair<std::string, std::string>>{{"Bingo", "2"}, {"Baa Baa", "5"}}));
   EXPECT_EQ(g_refreshed[0], 1);
   EXPECT_EQ(g_refreshed[1], 1);
+  EXPECT_EQ(h->log(), (std::vector<std::string>{"Checking for duplicates GM myPlayListTitle = Bingo 2",
+                                                 "Add the Song duplicateFound = False", "newPlaylistTotal = 1",
+                                                 "Checking for duplicates GM myPlayListTitle = Baa Baa 5",
+                                                 "Add the Song duplicateFound = False", "newPlaylistTotal = 2"}));
+  h->ClearLog();
   Add("Bingo", "7");
+  EXPECT_EQ(h->log(), (std::vector<std::string>{"Checking for duplicates GM myPlayListTitle = Bingo 7"}))
+      << "a refusal says only that it looked";
   EXPECT_TRUE(GameManager::duplicateFound);
   EXPECT_EQ(Prefs::GetInt("PlaylistTotal"), 2);
   EXPECT_EQ(GameManager::myPlayListName, (std::vector<std::string>{"2", "5"}));
@@ -116,17 +124,54 @@ TEST_F(PlaylistStoreTest, StoredGapsLoadContiguouslyAndTheNextAddRewritesWithout
             (std::vector<std::pair<std::string, std::string>>{{"A", "1"}, {"C", "3"}, {"D", "4"}}));
 }
 
-TEST_F(PlaylistStoreTest, AStaleTotalNeitherReadsPastTheListsNorDropsTheNewEntry) {
-  Add("A", "1");
-  Add("B", "2");
-  Prefs::SetInt("PlaylistTotal", 9);  // out of step with the lists
-  Add("C", "3");                      // passes 10
-  EXPECT_EQ(StoredPlaylist(),
-            (std::vector<std::pair<std::string, std::string>>{{"A", "1"}, {"B", "2"}, {"C", "3"}}));
-  EXPECT_EQ(Prefs::GetInt("PlaylistTotal"), 3);
+// The lists in memory are the playlist: a stored total out of step with them, above or
+// below, or deleted, is replaced by their length when the block is written.
+TEST_F(PlaylistStoreTest, AStaleTotalGivesWayToTheListsInBothDirections) {
+  using Playlist = std::vector<std::pair<std::string, std::string>>;
+  struct Case {
+    const char* name;
+    int storedTotal;  // -1: the key is gone
+  };
+  for (Case c : {Case{"above", 9}, Case{"below", 1}, Case{"deleted", -1}, Case{"zero", 0}}) {
+    SCOPED_TRACE(c.name);
+    GameManager::DeletePlaylistArray(8);
+    for (const char* t : {"A", "B", "C", "D"}) Add(t, t);
+    if (c.storedTotal < 0)
+      Prefs::DeleteKey("PlaylistTotal");
+    else
+      Prefs::SetInt("PlaylistTotal", c.storedTotal);
+    h->ClearLog();
+    Add("E", "E");  // passes the stale total + 1
+    EXPECT_EQ(StoredPlaylist(), (Playlist{{"A", "A"}, {"B", "B"}, {"C", "C"}, {"D", "D"}, {"E", "E"}}));
+    EXPECT_EQ(Prefs::GetInt("PlaylistTotal"), 5);
+    EXPECT_EQ(GameManager::playlistCountGM, 5);
+    EXPECT_TRUE(h->Logged("warning: PlaylistTotal was " + std::to_string(std::max(0, c.storedTotal) + 1) +
+                          " but the playlist holds 5 entries; storing 5"));
+
+    // a rewrite after a row was taken out without lowering the total
+    GameManager::myPlayListTitle.erase(GameManager::myPlayListTitle.begin());
+    GameManager::myPlayListName.erase(GameManager::myPlayListName.begin());
+    GameManager::UpdatePlaylistArray(8);
+    EXPECT_EQ(StoredPlaylist(), (Playlist{{"B", "B"}, {"C", "C"}, {"D", "D"}, {"E", "E"}}));
+    EXPECT_EQ(Prefs::GetInt("PlaylistTotal"), 4);
+  }
+  h->ClearLog();
   GameManager::ResetGameState();  // every key gone, the lists too
-  Add("D", "4");
-  EXPECT_EQ(StoredPlaylist(), (std::vector<std::pair<std::string, std::string>>{{"D", "4"}}));
+  Add("F", "4");
+  EXPECT_EQ(StoredPlaylist(), (Playlist{{"F", "4"}}));
+  EXPECT_FALSE(h->LoggedContaining("warning:")) << "totals in step say nothing";
+}
+
+TEST_F(PlaylistStoreTest, AStaleTotalLosesNoEntryAcrossARestart) {
+  for (const char* t : {"A", "B", "C", "D"}) Add(t, t);
+  Prefs::DeleteKey("PlaylistTotal");
+  Add("E", "E");
+  h->Frames(1);
+  h->Restart();
+  Open(GameManager::GM_MAIN_MENU);
+  h->Frames(1);
+  EXPECT_EQ(GameManager::myPlayListTitle, (std::vector<std::string>{"A", "B", "C", "D", "E"}));
+  EXPECT_EQ(Prefs::GetInt("PlaylistTotal"), 5);
 }
 
 TEST_F(PlaylistStoreTest, RewritingTheBlockSurvivesARestart) {
