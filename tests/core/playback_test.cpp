@@ -78,6 +78,7 @@ TEST_F(GameManagerTest, SlotSongsLoadFromTheirFilesWithLoadStates) {
   const Case cases[] = {
       {1, 24, "file://" + recorded, false},
       {1, 25, "file://" + elsewhere, true},
+      {1, 24, "file://" + recorded, false},  // a later plain name is in the recordings folder again
       {2, 24, "file://" + elsewhere, false},
   };
   for (const Case& c : cases) {
@@ -101,6 +102,32 @@ TEST_F(GameManagerTest, SlotSongsLoadFromTheirFilesWithLoadStates) {
       EXPECT_EQ(g.isAndroidSound, c.androidSound);
     }
   }
+}
+
+// Hearing a custom song starts it from its stored path and leaves the selection alone.
+TEST_F(GameManagerTest, PlaySongCustomLoadsTheSlotsPathWithoutSelectingIt) {
+  std::string song = test::WriteTone(h->home() + "/Music/Imported.wav", 1.0);
+  Prefs::SetString("CustomSong30Path", song);
+  Prefs::SetString("CustomSong30Name", "Imported.wav");
+  Prefs::SetString("CustomSong30Title", "Imported");
+  Prefs::SetInt("TrackSelectedKey", 5);
+  auto& g = Open(GameManager::GM_MAIN_MENU);
+  h->Frames(1);
+  g.PlaySongPreset(7);
+  ASSERT_TRUE(source().isPlaying());
+  h->ClearLog();
+  g.PlaySongCustom(30);
+  EXPECT_FALSE(source().isPlaying()) << "stopped while the file loads";
+  EXPECT_EQ(h->log(), (std::vector<std::string>{"customSongWithPath = " + song, "nameToPlayWithPath = file://" + song}));
+  EXPECT_EQ(g.customSongWithPath, song);
+  EXPECT_EQ(GameManager::customSongToPlay, "Imported.wav");
+  EXPECT_EQ(GameManager::customSongTitle, "Imported");
+  EXPECT_EQ(g.nameToPlayWithPath, "file://" + song);
+  h->Frames(1);
+  EXPECT_TRUE(source().isPlaying());
+  EXPECT_EQ(clipName(), "Imported.wav");
+  EXPECT_EQ(Prefs::GetInt("TrackSelectedKey"), 5);
+  EXPECT_FALSE(Prefs::HasKey("SongTitleForGUI"));
 }
 
 TEST_F(GameManagerTest, AFailedLoadLogsAndHidesTheWaitSign) {

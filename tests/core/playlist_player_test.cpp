@@ -87,6 +87,33 @@ TEST_F(PlaylistPlayerTest, EntriesThatAreNotPresetNumbersPlayNothingButShowTheir
   EXPECT_EQ(clipName(), "Song 12");
 }
 
+// Continuing after a song has ended: the next entry by the playback order; a long name
+// (a slot song's) plays the clip the source holds again from its beginning.
+TEST_F(PlaylistPlayerTest, AfterASongHasEndedTheNextEntryPlaysAndALongNameReplaysTheSourcesClip) {
+  auto& g = OpenWith({"3", "Mine.wav", "9"});
+  ASSERT_EQ(clipName(), "Song 3");
+  ASSERT_EQ(GameManager::currentPlaylistSong, 1);
+  h->Frames(30);  // half a second into "Song 3"
+  ASSERT_GT(source().time(), 0.4f);
+  h->ClearLog();
+  g.PlaySongHasEndedPlaylist();
+  EXPECT_EQ(h->log().front(), "PlaySongHasEndedPlaylist");
+  EXPECT_EQ(clipName(), "Song 3") << "the source's clip again";
+  EXPECT_TRUE(source().isPlaying());
+  EXPECT_EQ(source().time(), 0.0f) << "from its beginning";
+  EXPECT_EQ(GameManager::currentPlaylistSong, 2);
+  EXPECT_EQ(g.GetSongTitle(), "Title Mine.wav");
+  g.PlaySongHasEndedPlaylist();
+  EXPECT_EQ(clipName(), "Song 9");
+  EXPECT_FALSE(source().loop);
+  EXPECT_EQ(GameManager::currentPlaylistSong, 3);
+  g.PlaySongHasEndedPlaylist();  // past the end: the first entry
+  EXPECT_EQ(clipName(), "Song 3");
+  EXPECT_EQ(GameManager::currentPlaylistSong, 1);
+  EXPECT_EQ(h->CountLogged("PlaySongHasEndedPlaylist"), 3);
+  EXPECT_FALSE(h->Logged("PLAYRANDOMSONG"));
+}
+
 TEST_F(PlaylistPlayerTest, AnEmptyPlaylistOrAScanPickOutsideItPlaysNothing) {
   auto& g = OpenWith({});
   EXPECT_FALSE(source().isPlaying());

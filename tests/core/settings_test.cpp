@@ -47,6 +47,31 @@ TEST_F(GameManagerTest, SoundOffMutesWithoutTouchingTheStateBits) {
   EXPECT_FLOAT_EQ(eng::Audio::ListenerVolume(), 1.0f);
 }
 
+// The stored sound settings hold from the first screen of a run on, and only then: a
+// later screen leaves the listener volume as the settings screens last set it.
+TEST_F(GameManagerTest, StoredVolumeAndSoundOffApplyWhenTheRunStarts) {
+  struct Case {
+    const char* name;
+    int volume;     // -1: not stored
+    int stateBits;  // "GameStateKey"
+    float listener;
+  };
+  for (Case c : {Case{"nothing stored", -1, 0, 1.0f}, Case{"volume 3", 3, 0, 0.3f}, Case{"volume 14", 14, 2, 1.0f},
+                 Case{"sound off", 6, 1, 0.0f}, Case{"sound off, release required", 6, 3, 0.0f}}) {
+    SCOPED_TRACE(c.name);
+    GameManager::ResetStatics();  // a new run
+    Prefs::DeleteAll();
+    if (c.volume >= 0) Prefs::SetInt("VolumeKey", c.volume);
+    Prefs::SetInt("GameStateKey", c.stateBits);
+    eng::Audio::SetListenerVolume(0.5f);
+    Open(GameManager::GM_MAIN_MENU);
+    EXPECT_FLOAT_EQ(eng::Audio::ListenerVolume(), c.listener);
+    GameManager::SetSoundOff(false);
+    Open(GameManager::GM_MAIN_MENU);
+    EXPECT_FLOAT_EQ(eng::Audio::ListenerVolume(), 1.0f) << "applied once a run";
+  }
+}
+
 TEST_F(GameManagerTest, FirstReadsWriteTheirDefaultsOthersDoNot) {
   EXPECT_EQ(GameManager::GetTrackSelected(), 14);
   EXPECT_EQ(Prefs::GetInt("TrackSelectedKey"), 14);

@@ -1,6 +1,8 @@
 // The release and scan switches' timing, the switch chooser and the scene-start components.
 #include "core/input/SwitchInputs.h"
 
+#include <cmath>
+
 #include "engine/physics.h"
 #include "engine/time.h"
 #include "../gm_fixture.h"
@@ -71,23 +73,46 @@ TEST_F(SwitchInputTest, AHeldKeyKeepsTheReleasePollingWaiting) {
   EXPECT_TRUE(h->Logged("Space UP myTimer2"));
 }
 
+// The window counts fixed steps: the step that takes the key-down is the first of 50.
 TEST_F(SwitchInputTest, ScanSwitchOpensTheListFiftyStepsAfterTheLastKeyDown) {
   GameManager::currentPlaylistSong = 3;
   eng::SceneManager::Register(40, "_ScanByListGUI", [](eng::Scene&) {});
   auto& s = OpenWithSwitch<sg::ButtonSwitchScanByListReleaseRequired>(GameManager::GM_MAIN_MENU);
   (void)s;
+  double lastDown = 0;
   for (int press = 0; press < 2; ++press) {
     h->KeyDown("space");
     h->Frames(1);
+    lastDown = eng::Time::fixedTime();  // the steps of the key-down's frame ran before it
     h->KeyUp("space");
     h->Seconds(0.5 - 1.0 / 60);
   }
   EXPECT_EQ(Prefs::GetInt("CurrentPlayingSong"), 2);
   EXPECT_EQ(h->CountLogged("ReleaseRequiredSwitchMode Mode Started"), 1);
-  EXPECT_EQ(h->scene().name(), "Screen");
-  h->Seconds(0.6);  // 50 steps of 0.02 s after the second key-down
+  EXPECT_EQ(h->CountLogged("ReleaseRequiredSwitchModeEnd"), 0) << "the second key-down restarted the window";
+  auto steps = [&] { return static_cast<int>(std::lround((eng::Time::fixedTime() - lastDown) / eng::Time::kFixedDelta)); };
+  while (h->scene().name() == "Screen" && steps() < 60) {
+    ASSERT_LT(steps(), 50) << "still open after its 50th step";
+    h->Frames(1);
+  }
+  EXPECT_EQ(steps(), 50);
   EXPECT_EQ(h->scene().name(), "_ScanByListGUI");
-  EXPECT_TRUE(h->Logged("ReleaseRequiredSwitchModeEnd"));
+  EXPECT_EQ(h->CountLogged("ReleaseRequiredSwitchModeEnd"), 1);
+}
+
+TEST_F(SwitchInputTest, ScanKeyStoresThePlayingEntryNeverBelowZero) {
+  for (int position : {0, 1, 5}) {
+    SCOPED_TRACE(position);
+    GameManager::currentPlaylistSong = position;
+    OpenWithSwitch<sg::ButtonSwitchScanByListReleaseRequired>(GameManager::GM_MAIN_MENU);
+    h->ClearLog();
+    h->KeyDown("space");
+    h->Frames(2);
+    h->KeyUp("space");
+    const int playing = std::max(0, position - 1);
+    EXPECT_EQ(Prefs::GetInt("CurrentPlayingSong", -7), playing);
+    EXPECT_TRUE(h->Logged("SETTING CurrentPlayingSong to " + std::to_string(playing)));
+  }
 }
 
 TEST_F(SwitchInputTest, ScanSwitchSeesAKeyDownInAFrameWithoutAFixedStep) {
@@ -115,6 +140,65 @@ TEST_F(SwitchInputTest, ScanTouchStoresThePlayingEntryNeverBelowZero) {
     EXPECT_EQ(Prefs::GetInt("CurrentPlayingSong"), std::max(0, position - 1));
     h->Frames(1);
     EXPECT_EQ(h->scene().name(), "_ScanByListGUI");
+  }
+}
+
+// A touch release reports at once; the first one also clicks and readies the key path.
+TEST_F(SwitchInputTest, ReleaseSwitchTouchReportsAtOnceAndClicksWhileArmed) {
+  Prefs::SetInt("GameStateKey", 2);  // release required
+  auto& r = OpenWithSwitch<sg::ButtonSwitchReleaseTimed>(GameManager::GM_SWITCH_USER_CHOOSES_SONGS);
+  r.isFirstTimeSwitch = false;
+  h->ClearLog();
+  r.FingerEnd({});
+  EXPECT_EQ(h->CountLogged("Play theClick"), 1);
+  EXPECT_TRUE(r.isFirstTimeSwitch);
+  EXPECT_TRUE(h->Logged("GameManager SwitchUp says releaseRequired"));
+  EXPECT_TRUE(r.isFirstTouch) << "the game manager re-arms it";
+  // disarmed (another screen's switch reported): no click, the release still counts
+  r.isFirstTouch = false;
+  r.isFirstTimeSwitch = false;
+  h->ClearLog();
+  h->Find("Switch1")->SendMessage("FingerEnd", eng::MessageArg::Of(eng::Touch{}));
+  EXPECT_FALSE(h->Logged("Play theClick"));
+  EXPECT_FALSE(r.isFirstTimeSwitch);
+  EXPECT_TRUE(h->Logged("GameManager SwitchUp says releaseRequired"));
+  EXPECT_TRUE(r.isFirstTouch);
+}
+
+TEST_F(SwitchInputTest, DetectTricycleModeStartsTricyclePlayOnlyWithTheFlag) {
+  for (bool flag : {true, false}) {
+    SCOPED_TRACE(flag ? "flag set" : "no flag");
+    if (flag)
+      Prefs::SetString("TricycleMode", "True");
+    else
+      Prefs::DeleteKey("TricycleMode");
+    h->ClearLog();
+    Open(GameManager::GM_MAIN_MENU, nullptr,
+         [](eng::Scene& s, GameManager&) { s.CreateObject("Detector").AddComponent<sg::DetectTricycleMode>(); });
+    source().SetClip(clips[3]);
+    h->Frames(1);
+    EXPECT_EQ(h->Logged("HAS KEY"), flag);
+    EXPECT_EQ(h->Logged("Tricycle Mode Started"), flag);
+    EXPECT_EQ(gm()->inTricycleMode, flag);
+    EXPECT_EQ(source().isPlaying(), flag);
+  }
+}
+
+TEST_F(SwitchInputTest, SwitchControlScanByListShowsEntryOneOnlyWhenAReleaseIsRequired) {
+  for (bool release : {true, false}) {
+    SCOPED_TRACE(release);
+    Prefs::SetInt("GameStateKey", release ? 2 : 0);
+    Open(GameManager::GM_DYNAMIC, nullptr, [](eng::Scene& s, GameManager&) {
+      auto& chooser = s.CreateObject("Chooser").AddComponent<sg::SwitchControlScanByList>();
+      for (const char* n : {"Entry0", "Entry1"}) {
+        auto& o = s.CreateObject(n);
+        o.SetActive(false);
+        chooser.switchButtons.push_back(&o);
+      }
+    });
+    h->Frames(1);
+    EXPECT_EQ(h->Find("Entry0")->activeSelf(), !release);
+    EXPECT_EQ(h->Find("Entry1")->activeSelf(), release);
   }
 }
 
