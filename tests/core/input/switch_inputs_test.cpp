@@ -47,10 +47,12 @@ TEST_F(SwitchInputTest, ReleaseSwitchWaitsTwiceTheIntervalThenCountsA61FrameGap)
     double start = eng::Time::realtimeSinceStartup();
     EXPECT_TRUE(h->Logged("Waiting for " + eng::Str(static_cast<float>(c.wait))));
     h->KeyUp("space");  // a press shorter than the wait
-    h->Seconds(c.wait - 0.05);
-    EXPECT_FALSE(r.startTimer2);
-    while (!r.startTimer2) h->Frames(1);
-    EXPECT_NEAR(eng::Time::realtimeSinceStartup() - start, c.wait, 1.0 / 60 + 1e-6);
+    const int waitFrames = static_cast<int>(std::lround(c.wait * 60));
+    h->Frames(waitFrames - 1);
+    EXPECT_FALSE(r.startTimer2) << "polling began early";
+    h->Frames(1);
+    EXPECT_TRUE(r.startTimer2) << "polling began late";
+    EXPECT_NEAR(eng::Time::realtimeSinceStartup() - start, c.wait, 1e-6);
     EXPECT_TRUE(h->Logged("ReleaseRequiredTimedMode RAN"));
     h->Frames(60);
     EXPECT_FALSE(h->Logged("Space UP myTimer2"));
