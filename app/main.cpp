@@ -12,10 +12,13 @@
 
 static void Usage() {
   std::fprintf(stderr,
-               "usage: switchgroove [--headless] [--home DIR] [--script FILE]\n"
+               "usage: switchgroove [--headless] [--home DIR] [--script FILE] [--fullscreen] [--verbose]\n"
                "  --headless     no window, no sound card; fixed 1/60 s frames\n"
                "  --home DIR     the documents folder (default $SWITCHGROOVE_HOME or ~/.local/share/switchgroove)\n"
-               "  --script FILE  run the commands of FILE, then exit\n");
+               "  --script FILE  run the commands of FILE, then exit\n"
+               "  --fullscreen   fill the screen (F11 toggles)\n"
+               "  --verbose      print every log line (a window run prints warnings and errors;\n"
+               "                 all lines go to DIR/data/log.txt)\n");
 }
 
 int main(int argc, char** argv) {
@@ -29,6 +32,10 @@ int main(int argc, char** argv) {
       cfg.home = argv[++i];
     } else if (a == "--script" && i + 1 < argc) {
       script = argv[++i];
+    } else if (a == "--fullscreen") {
+      cfg.fullscreen = true;
+    } else if (a == "--verbose") {
+      cfg.verbose = true;
     } else if (a == "--help" || a == "-h") {
       Usage();
       return 0;
@@ -37,7 +44,11 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  if (!script.empty()) eng::SetConsoleLog(false);  // the script's output carries the log
+  int sink = 0;
+  if (!script.empty()) {
+    eng::SetConsoleLog(false);  // the script's output carries the log
+    sink = app::AttachScriptOutput(std::cout);
+  }
   sg::RegisterScenes();
   if (!eng::Engine::Init(cfg)) return 1;
   int rc = 0;
@@ -48,5 +59,7 @@ int main(int argc, char** argv) {
     eng::Engine::Run();
   }
   eng::Engine::Shutdown();
+  if (sink) eng::RemoveLogSink(sink);
+  std::cout.flush();
   return rc;
 }

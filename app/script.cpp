@@ -1,5 +1,7 @@
 #include "app/script.h"
 
+#include <charconv>
+#include <cmath>
 #include <fstream>
 #include <ostream>
 #include <sstream>
@@ -96,7 +98,29 @@ std::string Rest(std::istringstream& in) {
   return b == std::string::npos ? std::string() : r.substr(b);
 }
 
+// A number is the whole token: "12abc" is a bad line, not 12.
+template <class T>
+bool ParseNumber(std::string_view text, T& v) {
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+  if (text.empty()) return false;
+  if (text.front() == '+') text.remove_prefix(1);  // from_chars takes no plus sign
+  auto r = std::from_chars(text.data(), text.data() + text.size(), v);
+  return r.ec == std::errc() && r.ptr == text.data() + text.size();
+}
+template <class T>
+bool ReadNumber(std::istringstream& in, T& v) {
+  std::string token;
+  return static_cast<bool>(in >> token) && ParseNumber(token, v);
+}
+
 }  // namespace
+
+int AttachScriptOutput(std::ostream& out) {
+  return eng::AddLogSink([&out](eng::LogLevel level, std::string_view text) {
+    const char* tag = level == eng::LogLevel::Log ? "log: " : level == eng::LogLevel::Warning ? "warning: " : "error: ";
+    out << tag << text << '\n';
+  });
+}
 
 int RunScript(const std::string& path, std::ostream& out) {
   std::ifstream file(path);
@@ -104,10 +128,6 @@ int RunScript(const std::string& path, std::ostream& out) {
     out << "error: cannot read script " << path << '\n';
     return 2;
   }
-  int sink = eng::AddLogSink([&out](eng::LogLevel level, std::string_view text) {
-    const char* tag = level == eng::LogLevel::Log ? "log: " : level == eng::LogLevel::Warning ? "warning: " : "error: ";
-    out << tag << text << '\n';
-  });
   Driver d{out, {}, false};
   std::string line;
   int lineNo = 0;
@@ -134,11 +154,11 @@ int RunScript(const std::string& path, std::ostream& out) {
       }
     } else if (cmd == "frames") {
       long n;
-      if (!(in >> n) || n < 0) bad("frames needs a count");
+      if (!ReadNumber(in, n) || n < 0) bad("frames needs a count");
       else d.Frames(n);
     } else if (cmd == "seconds") {
       double s;
-      if (!(in >> s) || s < 0) bad("seconds needs a number");
+      if (!ReadNumber(in, s) || !(s >= 0)) bad("seconds needs a number");
       else d.RunSeconds(s);
     } else if (cmd == "key") {
       std::string dir, name;
@@ -157,13 +177,7 @@ int RunScript(const std::string& path, std::ostream& out) {
         else eng::Input::QueueTouch(0, ph, at);
       } else {
         float x = 0, y = 0;
-        try {
-          x = std::stof(a);
-        } catch (...) {
-          bad("touch needs X Y");
-          continue;
-        }
-        if (!(in >> y)) {
+        if (!ParseNumber(a, x) || !ReadNumber(in, y) || !std::isfinite(x) || !std::isfinite(y)) {
           bad("touch needs X Y");
           continue;
         }
@@ -180,13 +194,19 @@ int RunScript(const std::string& path, std::ostream& out) {
           continue;
         }
         std::string value = Rest(in);
-        try {
-          if (type == "int") eng::Prefs::SetInt(key, std::stoi(value));
-          else if (type == "float") eng::Prefs::SetFloat(key, std::stof(value));
-          else if (type == "string") eng::Prefs::SetString(key, value);
-          else bad("pref set int|float|string KEY VALUE");
-        } catch (...) {
-          bad("not a number: " + value);
+        int i = 0;
+        float f = 0;
+        if (type == "int") {
+          if (ParseNumber(value, i)) eng::Prefs::SetInt(key, i);
+          else bad("not a whole number: " + value);
+        } else if (type == "float") {
+          // nan and inf parse, and reach the store, which refuses them with a warning
+          if (ParseNumber(value, f)) eng::Prefs::SetFloat(key, f);
+          else bad("not a number: " + value);
+        } else if (type == "string") {
+          eng::Prefs::SetString(key, value);
+        } else {
+          bad("pref set int|float|string KEY VALUE");
         }
       } else if (sub == "delete") {
         std::string key;
@@ -227,7 +247,6 @@ int RunScript(const std::string& path, std::ostream& out) {
     }
   }
   eng::Prefs::Commit();
-  eng::RemoveLogSink(sink);
   out.flush();
   return rc;
 }

@@ -4,6 +4,10 @@
 #include <string>
 
 namespace app {
+// Sends the log to the script's output as `log:` / `warning:` / `error:` lines; called
+// before the runtime starts, so what the start-up says (the store) is in the output too.
+// Returns the sink id for eng::RemoveLogSink.
+int AttachScriptOutput(std::ostream& out);
 // Runs the script; returns the exit code (0 ok, 2 a bad script line).
 int RunScript(const std::string& path, std::ostream& out);
 }

@@ -28,10 +28,16 @@ constexpr const ButtonTraits* FindLookOnlyTraits(std::string_view name) {
     if (std::string_view(s.name) == name) return &s;
   return nullptr;
 }
+// For the compile-time check (see HasNavRow).
+constexpr bool HasLookOnlyTraits(std::string_view name) {
+  for (const ButtonTraits& s : lookonly::kLookOnly)
+    if (std::string_view(s.name) == name) return true;
+  return false;
+}
 
 #define SG_LOOK_ONLY_BUTTON(Name)                                                          \
   class Name : public PressButton {                                                        \
-    static_assert(FindLookOnlyTraits(#Name) != nullptr, #Name " has no row in kLookOnly"); \
+    static_assert(HasLookOnlyTraits(#Name), #Name " has no row in kLookOnly");             \
                                                                                            \
    public:                                                                                 \
     Name() : PressButton(*FindLookOnlyTraits(#Name)) {}                                    \

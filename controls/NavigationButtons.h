@@ -94,6 +94,13 @@ constexpr const NavRow* FindNavRow(std::string_view name) {
     if (std::string_view(r.traits.name) == name) return &r;
   return nullptr;
 }
+// For the compile-time check: a pointer compared in a constant expression is not
+// constant under the undefined-behaviour sanitizer.
+constexpr bool HasNavRow(std::string_view name) {
+  for (const NavRow& r : kNavigation)
+    if (std::string_view(r.traits.name) == name) return true;
+  return false;
+}
 
 class NavigationButton : public PressButton {
  public:
@@ -113,7 +120,7 @@ class NavigationButton : public PressButton {
 
 #define SG_NAVIGATION_BUTTON(Name)                                                   \
   class Name : public NavigationButton {                                             \
-    static_assert(FindNavRow(#Name) != nullptr, #Name " has no row in kNavigation"); \
+    static_assert(HasNavRow(#Name), #Name " has no row in kNavigation");             \
                                                                                      \
    public:                                                                           \
     Name() : NavigationButton(*FindNavRow(#Name)) {}                                 \

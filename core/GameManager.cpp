@@ -6,6 +6,7 @@
 
 #include "core/GetDocumentPath.h"
 #include "core/SongTitle.h"
+#include "core/TimingSettings.h"
 #include "core/input/SwitchInputs.h"
 #include "core/sprites/Dancers.h"
 #include "engine/log.h"
@@ -117,7 +118,7 @@ void GameManager::Start() {
   myAudioSource = gameObject().GetComponent<eng::AudioSource>();
   if (Prefs::HasKey("SongPlaybackMode")) songPlayBackMode = Prefs::GetString("SongPlaybackMode");
   if (Prefs::HasKey("SwitchIntervalTime")) {
-    switchIntervalTimeTemp = Prefs::GetFloat("SwitchIntervalTime");
+    switchIntervalTimeTemp = ReadTimingSetting("SwitchIntervalTime", 0.5f);
     switchIntervalTime = Hundredths(switchIntervalTimeTemp);
     Log("switchIntervalTimeFrom Prefs GM = " + Str(switchIntervalTime));
   } else {
@@ -266,7 +267,7 @@ int GameManager::GetTrackSelected() {
 void GameManager::SetTrackSelected(int trackSelected) { Prefs::SetInt(trackSelectedKey, trackSelected); }
 float GameManager::GetReinforcementTime() {
   if (!Prefs::HasKey(reinforcementTimeKey)) SetReinforcementTime(10);
-  return Prefs::GetFloat(reinforcementTimeKey);
+  return ReadTimingSetting(reinforcementTimeKey, 10);
 }
 void GameManager::SetReinforcementTime(float t) { Prefs::SetFloat(reinforcementTimeKey, t); }
 void GameManager::PauseGame(bool p) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/GameManager.h"
+#include "core/TimingSettings.h"
 #include "engine/log.h"
 #include "engine/prefs.h"
 #include "engine/render.h"
@@ -16,7 +17,7 @@ using eng::Prefs;
 void ScanByListGUI::Start() {
   GameManager::ReloadPlaylist();  // the titles as stored, also when no play screen ran before
   int count = static_cast<int>(GameManager::myPlayListTitle.size());
-  scanSpeed = Prefs::HasKey("ScanByListScanSpeed") ? Prefs::GetFloat("ScanByListScanSpeed") : 3.0f;
+  scanSpeed = ReadTimingSetting("ScanByListScanSpeed", 3.0f);
   if (scanSpeed <= 0) scanSpeed = 3;  // a list that never rests cannot be picked from
   current = std::clamp(Prefs::GetInt("CurrentPlayingSong", 0), 0, std::max(0, count - 1));
   nextMove_ = eng::Time::time() + scanSpeed;

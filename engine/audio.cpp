@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/log.h"
+#include "engine/notices.h"
 
 namespace eng {
 namespace {
@@ -315,10 +316,12 @@ bool Audio::Init(bool headless, int frequency, int bufferFrames) {
   if (headless) SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     LogWarning(std::string("No audio device: ") + SDL_GetError());
+    Notices::Post("audio", "No sound: no audio device was found.");
     return false;
   }
   if (Mix_OpenAudio(frequency, MIX_DEFAULT_FORMAT, 2, bufferFrames) != 0) {
     LogWarning(std::string("Audio device could not be opened: ") + Mix_GetError());
+    Notices::Post("audio", "No sound: the audio device could not be opened.");
     return false;
   }
   Mix_AllocateChannels(kTotalChannels);

@@ -1,4 +1,5 @@
-// The debug log: log, warning and error lines, to every sink (console, script output, tests).
+// The debug log: log, warning and error lines, to every sink (console, log file, script
+// output, tests).
 #pragma once
 #include <functional>
 #include <string>
@@ -18,6 +19,12 @@ int AddLogSink(LogSink sink);
 void RemoveLogSink(int id);
 // The console sink (stderr) is on by default; the script driver turns it off.
 void SetConsoleLog(bool on);
+// Lines below this level stay off the console (a window run shows warnings and errors).
+void SetConsoleLevel(LogLevel lowest);
+// Every line also goes to this file, appended; past maxBytes the file starts again and
+// the old one is kept as FILE.1, so the log never fills the disk. False when it can't open.
+bool OpenLogFile(const std::string& path, long maxBytes);
+void CloseLogFile();
 
 // Numbers and flags the way the log texts show them.
 std::string Str(float v);   // shortest round-trip: "10", "0.5", "2.37"

@@ -7,6 +7,7 @@
 #include "engine/audio.h"
 #include "engine/input.h"
 #include "engine/log.h"
+#include "engine/notices.h"
 #include "engine/platform.h"
 #include "engine/prefs.h"
 #include "engine/render.h"
@@ -50,6 +51,10 @@ void PollEvents() {
       case SDL_KEYDOWN:
       case SDL_KEYUP:
         if (e.key.repeat) break;
+        if (e.key.keysym.sym == SDLK_F11) {
+          if (e.type == SDL_KEYDOWN) Engine::SetFullscreen(!Engine::fullscreen());
+          break;
+        }
         Input::QueueKey(Input::NormalizeKeyName(SDL_GetKeyName(e.key.keysym.sym)), e.type == SDL_KEYDOWN);
         break;
       case SDL_MOUSEBUTTONDOWN:
@@ -109,6 +114,21 @@ bool Engine::Init(const EngineConfig& cfg) {
   }
   Time::ResetForTests();
   Input::Reset();
+  Notices::ClearAll();
+  // One running copy per home folder: a second one reads the store and writes nothing.
+  bool sole = !cfg.openPrefs || Platform::ClaimDataFolder();
+  if (!cfg.headless) {
+    // A teacher does not watch a terminal: the debug lines go to a file, the terminal
+    // shows what went wrong.
+    SetConsoleLevel(cfg.verbose ? LogLevel::Log : LogLevel::Warning);
+    std::string logPath = Platform::persistentDataPath() + "/log.txt";
+    if (sole && !OpenLogFile(logPath, kLogFileBytes)) LogWarning("The log file " + logPath + " could not be opened");
+  }
+  if (!sole) {
+    LogError("Another copy is already running with the folder " + Platform::home() +
+             "; this copy reads its preferences and keeps no changes");
+    Notices::Post("copy", "This app is already open in another window. Changes made here won't be kept.");
+  }
   if (SDL_Init(SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
     LogError(std::string("SDL could not start: ") + SDL_GetError());
     return false;
@@ -119,8 +139,9 @@ bool Engine::Init(const EngineConfig& cfg) {
       return false;
     }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (cfg.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     g_window = SDL_CreateWindow("switchgroove", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, Platform::kScreenWidth,
-                                Platform::kScreenHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+                                Platform::kScreenHeight, flags);
     if (!g_window) {
       LogError(std::string("The window could not open: ") + SDL_GetError());
       return false;
@@ -128,7 +149,8 @@ bool Engine::Init(const EngineConfig& cfg) {
   }
   Render::Init(g_window);
   Audio::Init(cfg.headless, cfg.audioFrequency, cfg.audioBufferFrames);
-  if (cfg.openPrefs) Prefs::Open(Platform::persistentDataPath() + "/prefs.sqlite");
+  if (cfg.openPrefs)
+    Prefs::Open(Platform::persistentDataPath() + "/prefs.sqlite", sole ? Prefs::Access::ReadWrite : Prefs::Access::ReadOnly);
   g_lastCounter = SDL_GetPerformanceCounter();
   g_init = true;
   return true;
@@ -145,10 +167,24 @@ void Engine::Shutdown() {
   g_fingers.clear();
   g_mouseDown = false;
   SDL_Quit();
+  Platform::ReleaseDataFolder();
+  CloseLogFile();
+  SetConsoleLevel(LogLevel::Log);
   g_init = false;
 }
 
 bool Engine::initialized() { return g_init; }
+
+void Engine::SetFullscreen(bool on) {
+  if (!g_window) return;
+  // The desktop's own mode: no mode switch, and Present letterboxes the layout into it.
+  if (SDL_SetWindowFullscreen(g_window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+    LogWarning(std::string("Full screen could not be changed: ") + SDL_GetError());
+}
+
+bool Engine::fullscreen() {
+  return g_window && (SDL_GetWindowFlags(g_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+}
 
 void Engine::Frame() {
   double dt = kHeadlessFrameTime;
@@ -175,7 +211,7 @@ void Engine::Frame() {
     s->DestroyPending();
   }
   SceneManager::ApplyPendingLoad();
-  Prefs::Commit();
+  Prefs::CommitFrame(Time::realtimeSinceStartup());
 }
 
 void Engine::Run() {

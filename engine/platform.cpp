@@ -1,6 +1,9 @@
 #include "engine/platform.h"
 
 #include <SDL.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -10,6 +13,7 @@ namespace eng {
 namespace {
 std::string g_home;
 std::string g_assets;
+int g_lockFd = -1;
 std::mt19937& Rng() {
   static std::mt19937 rng(std::random_device{}());
   return rng;
@@ -41,6 +45,30 @@ const std::string& Platform::home() {
 }
 
 std::string Platform::persistentDataPath() { return home() + "/data"; }
+
+bool Platform::ClaimDataFolder() {
+  if (g_lockFd >= 0) return true;
+  std::error_code ec;
+  std::filesystem::create_directories(persistentDataPath(), ec);
+  std::string path = persistentDataPath() + "/running.lock";
+  int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  if (fd < 0) fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // A folder where not even a lock file can be made has no store to protect.
+  if (fd < 0) return true;
+  if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    close(fd);
+    return false;
+  }
+  g_lockFd = fd;
+  return true;
+}
+
+void Platform::ReleaseDataFolder() {
+  if (g_lockFd < 0) return;
+  flock(g_lockFd, LOCK_UN);
+  close(g_lockFd);
+  g_lockFd = -1;
+}
 
 std::string Platform::assetPath() {
   if (g_assets.empty()) {

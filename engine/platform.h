@@ -12,6 +12,10 @@ class Platform {
   static const std::string& home();
   // Where the preference store and the app's own data live: <home>/data.
   static std::string persistentDataPath();
+  // One running copy per home: true when this run holds the data folder's lock (held
+  // until ReleaseDataFolder or the process ends, also by a kill).
+  static bool ClaimDataFolder();
+  static void ReleaseDataFolder();
   // The folder of the app's own clips and pictures.
   static std::string assetPath();
   static void SetAssetPath(std::string dir);

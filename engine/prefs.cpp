@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <cmath>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
@@ -10,20 +11,45 @@
 #include <variant>
 
 #include "engine/log.h"
+#include "engine/notices.h"
+
+// Index:
+// [SECTION] State
+// [SECTION] Connecting and reading
+// [SECTION] Telling the user
+// [SECTION] Open and close
+// [SECTION] Values
+// [SECTION] Commit
 
 namespace eng {
 namespace {
 
+// [SECTION] State
+
 using Value = std::variant<int, float, std::string>;
+using ValueMap = std::map<std::string, Value, std::less<>>;
+
+// How long a first open waits for another program's lock; every later try, and every
+// commit, waits a few milliseconds at most, so a frame never stalls on the store.
+constexpr int kOpenBusyMs = 500;
+constexpr int kFrameBusyMs = 5;
+
+// What a failure means for the file: only a damaged one is moved aside.
+enum class Trouble { None, Damaged, Busy, ReadOnly, Full, Unreadable };
 
 struct Store {
-  sqlite3* db = nullptr;
+  sqlite3* db = nullptr;  // the connection that writes
   sqlite3_stmt* upsert = nullptr;
   sqlite3_stmt* remove = nullptr;
   std::string path;
-  std::map<std::string, Value, std::less<>> values;
+  ValueMap values;
   std::set<std::string, std::less<>> dirty;  // keys changed since the last commit
   bool clearAll = false;                     // delete-all since the last commit
+  bool readOnlyCopy = false;                 // another copy owns the file
+  bool loaded = false;                       // values hold what the file held
+  bool failing = false;                      // the last write failed; told once
+  double nextTry = 0;
+  int pageLimit = 0;
 };
 Store g;
 
@@ -35,7 +61,31 @@ const char* TypeName(const Value& v) {
   }
 }
 
-void Finalize() {
+Trouble Classify(int code) {
+  switch (code & 0xff) {
+    case SQLITE_OK: return Trouble::None;
+    case SQLITE_NOTADB:
+    case SQLITE_CORRUPT: return Trouble::Damaged;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED: return Trouble::Busy;
+    case SQLITE_READONLY: return Trouble::ReadOnly;
+    case SQLITE_FULL: return Trouble::Full;
+    default: return Trouble::Unreadable;
+  }
+}
+
+struct Failure {
+  Trouble trouble = Trouble::None;
+  std::string why;
+};
+
+Failure FailureOf(sqlite3* db, int rc) {
+  int code = db ? sqlite3_extended_errcode(db) : rc;
+  if (code == SQLITE_OK) code = rc;
+  return {Classify(code), db && sqlite3_errcode(db) != SQLITE_OK ? sqlite3_errmsg(db) : sqlite3_errstr(rc)};
+}
+
+void FinalizeWriter() {
   if (g.upsert) sqlite3_finalize(g.upsert);
   if (g.remove) sqlite3_finalize(g.remove);
   if (g.db) sqlite3_close(g.db);
@@ -43,87 +93,129 @@ void Finalize() {
   g.db = nullptr;
 }
 
-bool Exec(const char* sql, std::string* err) {
-  char* msg = nullptr;
-  int rc = sqlite3_exec(g.db, sql, nullptr, nullptr, &msg);
-  if (rc != SQLITE_OK) {
-    if (err) *err = msg ? msg : sqlite3_errstr(rc);
-    sqlite3_free(msg);
-    return false;
-  }
-  return true;
-}
+// [SECTION] Connecting and reading
 
-// Opens the database and reads every row into memory; on failure says why.
-bool TryOpen(const std::string& path, std::string* err) {
-  if (sqlite3_open_v2(path.c_str(), &g.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
-    *err = g.db ? sqlite3_errmsg(g.db) : "cannot open";
-    Finalize();
-    return false;
-  }
-  sqlite3_busy_timeout(g.db, 2000);
-  sqlite3_stmt* check = nullptr;
-  if (sqlite3_prepare_v2(g.db, "PRAGMA quick_check", -1, &check, nullptr) != SQLITE_OK) {
-    *err = sqlite3_errmsg(g.db);
-    Finalize();
-    return false;
-  }
-  bool ok = sqlite3_step(check) == SQLITE_ROW &&
-            std::string(reinterpret_cast<const char*>(sqlite3_column_text(check, 0)) ?: "") == "ok";
-  if (!ok) *err = sqlite3_errmsg(g.db);
-  sqlite3_finalize(check);
-  if (!ok) {
-    if (err->empty() || *err == "not an error") *err = "integrity check failed";
-    Finalize();
-    return false;
-  }
-  // WAL: a commit is one append, and a killed process never loses a committed frame.
-  if (!Exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;"
-            "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value);",
-            err)) {
-    Finalize();
-    return false;
-  }
+// Reads every row; a row whose value can't be used is skipped with a warning.
+int ReadRows(sqlite3* db, ValueMap& out) {
   sqlite3_stmt* all = nullptr;
-  if (sqlite3_prepare_v2(g.db, "SELECT key, type, value FROM prefs", -1, &all, nullptr) != SQLITE_OK) {
-    *err = sqlite3_errmsg(g.db);
-    Finalize();
-    return false;
-  }
-  int rc;
+  int rc = sqlite3_prepare_v2(db, "SELECT key, type, value FROM prefs", -1, &all, nullptr);
+  if (rc != SQLITE_OK) return rc;
   while ((rc = sqlite3_step(all)) == SQLITE_ROW) {
     const char* k = reinterpret_cast<const char*>(sqlite3_column_text(all, 0));
+    std::size_t kn = static_cast<std::size_t>(sqlite3_column_bytes(all, 0));
     const char* t = reinterpret_cast<const char*>(sqlite3_column_text(all, 1));
     if (!k || !t) continue;
-    std::string type = t;
-    if (type == "int" && sqlite3_column_type(all, 2) == SQLITE_INTEGER) {
-      g.values[k] = static_cast<int>(sqlite3_column_int64(all, 2));
-    } else if (type == "float" && (sqlite3_column_type(all, 2) == SQLITE_FLOAT || sqlite3_column_type(all, 2) == SQLITE_INTEGER)) {
-      g.values[k] = static_cast<float>(sqlite3_column_double(all, 2));
-    } else if (type == "string" && sqlite3_column_type(all, 2) == SQLITE_TEXT) {
+    std::string key(k, kn);  // a key may hold a NUL byte
+    std::string_view type = t;
+    int vt = sqlite3_column_type(all, 2);
+    if (type == "int" && vt == SQLITE_INTEGER) {
+      out[key] = static_cast<int>(sqlite3_column_int64(all, 2));
+    } else if (type == "float" && (vt == SQLITE_FLOAT || vt == SQLITE_INTEGER) &&
+               std::isfinite(static_cast<float>(sqlite3_column_double(all, 2)))) {
+      out[key] = static_cast<float>(sqlite3_column_double(all, 2));
+    } else if (type == "string" && vt == SQLITE_TEXT) {
       const unsigned char* v = sqlite3_column_text(all, 2);
-      g.values[k] = std::string(reinterpret_cast<const char*>(v), static_cast<std::size_t>(sqlite3_column_bytes(all, 2)));
+      out[key] = std::string(reinterpret_cast<const char*>(v), static_cast<std::size_t>(sqlite3_column_bytes(all, 2)));
     } else {
-      LogWarning(std::string("Preference '") + k + "' has an unreadable value and is ignored");
+      LogWarning("Preference '" + key + "' has an unreadable value and is ignored");
     }
   }
   sqlite3_finalize(all);
-  if (rc != SQLITE_DONE) {
-    *err = sqlite3_errmsg(g.db);
-    g.values.clear();
-    Finalize();
-    return false;
+  return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+// The file's values arrive after the run began without them: what the run changed since
+// is newer and stays; a delete-all since then means the file's values are gone too.
+void MergeRead(ValueMap& read) {
+  if (g.clearAll) return;
+  for (auto& [k, v] : read)
+    if (!g.dirty.count(k)) g.values.insert_or_assign(k, std::move(v));
+}
+
+// Opens the writing connection: checks the file, sets WAL, makes the table, reads the
+// rows when they were not read yet.
+Failure Connect(int busyMs) {
+  sqlite3* db = nullptr;
+  int rc = sqlite3_open_v2(g.path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  auto fail = [&](int code) {
+    Failure f = FailureOf(db, code);
+    sqlite3_close(db);
+    return f;
+  };
+  if (rc != SQLITE_OK) return fail(rc);
+  sqlite3_extended_result_codes(db, 1);
+  sqlite3_busy_timeout(db, busyMs);
+  sqlite3_stmt* check = nullptr;
+  if ((rc = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &check, nullptr)) != SQLITE_OK) return fail(rc);
+  rc = sqlite3_step(check);
+  bool ok = rc == SQLITE_ROW && std::string_view(reinterpret_cast<const char*>(sqlite3_column_text(check, 0)) ?: "") == "ok";
+  sqlite3_finalize(check);
+  if (!ok) {
+    if (rc == SQLITE_ROW || rc == SQLITE_DONE) {
+      sqlite3_close(db);
+      return {Trouble::Damaged, "integrity check failed"};
+    }
+    return fail(rc);
   }
-  if (sqlite3_prepare_v2(g.db, "INSERT INTO prefs(key, type, value) VALUES(?1, ?2, ?3) "
+  // WAL: a commit is one append, and a killed process never loses a committed frame.
+  char* msg = nullptr;
+  rc = sqlite3_exec(db,
+                    "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;"
+                    "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value);",
+                    nullptr, nullptr, &msg);
+  sqlite3_free(msg);
+  if (rc != SQLITE_OK) return fail(rc);
+  if (sqlite3_db_readonly(db, "main") == 1) {
+    sqlite3_close(db);
+    return {Trouble::ReadOnly, "the file is read-only"};
+  }
+  if (!g.loaded) {
+    ValueMap read;
+    if ((rc = ReadRows(db, read)) != SQLITE_OK) return fail(rc);
+    MergeRead(read);
+    g.loaded = true;
+  }
+  sqlite3_stmt* upsert = nullptr;
+  sqlite3_stmt* remove = nullptr;
+  if ((rc = sqlite3_prepare_v2(db,
+                               "INSERT INTO prefs(key, type, value) VALUES(?1, ?2, ?3) "
                                "ON CONFLICT(key) DO UPDATE SET type = ?2, value = ?3",
-                         -1, &g.upsert, nullptr) != SQLITE_OK ||
-      sqlite3_prepare_v2(g.db, "DELETE FROM prefs WHERE key = ?1", -1, &g.remove, nullptr) != SQLITE_OK) {
-    *err = sqlite3_errmsg(g.db);
-    g.values.clear();
-    Finalize();
-    return false;
+                               -1, &upsert, nullptr)) != SQLITE_OK ||
+      (rc = sqlite3_prepare_v2(db, "DELETE FROM prefs WHERE key = ?1", -1, &remove, nullptr)) != SQLITE_OK) {
+    if (upsert) sqlite3_finalize(upsert);
+    return fail(rc);
   }
-  return true;
+  sqlite3_busy_timeout(db, kFrameBusyMs);
+  if (g.pageLimit > 0) sqlite3_exec(db, ("PRAGMA max_page_count=" + std::to_string(g.pageLimit)).c_str(), nullptr, nullptr, nullptr);
+  g.db = db;
+  g.upsert = upsert;
+  g.remove = remove;
+  return {};
+}
+
+// Reads the rows without writing anything: read-only, then (for a folder where not even
+// the WAL's side files can be made) as an unchanging file.
+bool ReadOnlyRead() {
+  if (!std::filesystem::exists(g.path)) return false;
+  for (const char* mode : {"?mode=ro", "?immutable=1"}) {
+    std::string uri = "file:" + g.path + mode;
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    ValueMap read;
+    if (rc == SQLITE_OK) {
+      sqlite3_busy_timeout(db, kOpenBusyMs);
+      rc = ReadRows(db, read);
+    }
+    sqlite3_close(db);
+    if (rc == SQLITE_OK) {
+      MergeRead(read);
+      g.loaded = true;
+      return true;
+    }
+    // Reading past another program's lock could see half a write: wait for it instead.
+    if (Classify(rc) == Trouble::Busy) return false;
+  }
+  return false;
 }
 
 std::string MoveAside(const std::string& path) {
@@ -142,43 +234,131 @@ std::string MoveAside(const std::string& path) {
   return target;
 }
 
-void MarkDirty(std::string_view key) { g.dirty.emplace(key); }
+// [SECTION] Telling the user
+
+constexpr const char* kNoticeId = "prefs";
+
+const char* NoticeFor(Trouble t) {
+  switch (t) {
+    case Trouble::Busy: return "Settings are waiting to be saved: another program is using the settings file.";
+    case Trouble::Full: return "The disk is full: settings changes are waiting to be saved.";
+    default: return "Settings can't be saved right now, so changes will be lost when the app closes.";
+  }
+}
+
+// A write that failed: said once per spell of failures, then retried quietly.
+void NoteWriteFailure(const Failure& f) {
+  Notices::Post(kNoticeId, NoticeFor(f.trouble));
+  if (g.failing) return;
+  g.failing = true;
+  LogError("Preferences could not be saved (" + f.why + "); the changes are kept and saved as soon as " + g.path +
+           " can be written");
+}
+
+void NoteWriteRecovered() {
+  if (!g.failing) return;
+  g.failing = false;
+  Notices::Clear(kNoticeId);
+  Log("Preferences are saved again");
+}
+
+// Opens the writing connection again after a failure; a damaged file found now is left
+// as it is (it may be another program's file half-written): the run keeps its values.
+bool Reconnect() {
+  if (g.db) return true;
+  Failure f = Connect(kFrameBusyMs);
+  if (f.trouble == Trouble::None) return true;
+  NoteWriteFailure(f);
+  return false;
+}
 
 }  // namespace
 
-bool Prefs::Open(const std::string& path) {
+// [SECTION] Open and close
+
+bool Prefs::Open(const std::string& path, Access access) {
   Close();
+  Notices::Clear(kNoticeId);
   g = Store{};
   g.path = path;
   std::error_code ec;
   std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
-  std::string err;
-  if (TryOpen(path, &err)) return true;
-  g.values.clear();
-  std::string aside = std::filesystem::exists(path) ? MoveAside(path) : "";
-  if (!aside.empty()) {
-    LogError("Preference store " + path + " could not be read (" + err + "); moved aside to " + aside +
-             "; starting with empty preferences");
-  } else {
-    LogError("Preference store " + path + " could not be opened (" + err + "); starting with empty preferences");
+  if (access == Access::ReadOnly) {
+    g.readOnlyCopy = true;
+    if (!ReadOnlyRead() && std::filesystem::exists(path))
+      LogWarning("Preference store " + path + " could not be read; starting with default preferences");
+    return false;
   }
-  std::string err2;
-  if ((!aside.empty() || !std::filesystem::exists(path)) && TryOpen(path, &err2)) return true;
-  g.values.clear();
-  LogError("Preferences will not be saved in this run (" + (err2.empty() ? err : err2) + ")");
+  Failure f = Connect(kOpenBusyMs);
+  if (f.trouble == Trouble::None) return true;
+  if (f.trouble == Trouble::Damaged) {
+    g.values.clear();
+    std::string aside = MoveAside(path);
+    if (!aside.empty()) {
+      LogError("Preference store " + path + " is damaged (" + f.why + "); moved aside to " + aside +
+               "; starting with empty preferences");
+      f = Connect(kOpenBusyMs);
+      if (f.trouble == Trouble::None) return true;
+    } else {
+      LogError("Preference store " + path + " is damaged (" + f.why + ") and could not be moved aside; it is kept as it is");
+      g.loaded = true;  // nothing of it can be read
+    }
+  }
+  bool exists = std::filesystem::exists(path);
+  bool read = f.trouble != Trouble::Damaged && ReadOnlyRead();
+  if (read) {
+    LogError("Preference store " + path + " cannot be written (" + f.why +
+             "); running with the saved preferences; changes will be kept only once it can be written");
+  } else if (f.trouble == Trouble::Busy) {
+    LogError("Preference store " + path + " is in use by another program (" + f.why +
+             "); it is kept as it is; running with default preferences until it is free");
+  } else if (exists && f.trouble != Trouble::Damaged) {
+    LogError("Preference store " + path + " cannot be read (" + f.why +
+             "); it is kept as it is; running with default preferences");
+  } else if (!exists) {
+    LogError("Preference store " + path + " could not be created (" + f.why + "); changes will not be kept");
+  }
+  g.failing = true;  // said: the next failures stay quiet until a write succeeds
+  Notices::Post(kNoticeId, !read && exists && f.trouble != Trouble::Busy
+                               ? "Your saved settings can't be read right now, so the app uses the defaults."
+                               : NoticeFor(f.trouble));
   return false;
 }
 
 void Prefs::Close() {
-  if (g.db) Commit();
-  Finalize();
+  if (!g.readOnlyCopy && HasUncommitted()) {
+    if (g.db) sqlite3_busy_timeout(g.db, kOpenBusyMs);  // the last chance may wait a little
+    if (!Commit()) {
+      LogError("Preferences could not be saved before closing: " +
+               std::to_string(g.dirty.size() + (g.clearAll ? 1 : 0)) + " changes are lost");
+    }
+  }
+  FinalizeWriter();
   g.values.clear();
   g.dirty.clear();
   g.clearAll = false;
+  g.loaded = false;
+  g.failing = false;
+  g.readOnlyCopy = false;
 }
 
 bool Prefs::IsOpen() { return g.db != nullptr; }
+bool Prefs::keepsChanges() { return g.db != nullptr && !g.failing; }
 const std::string& Prefs::path() { return g.path; }
+
+void Prefs::SetPageLimitForTests(int pages) {
+  g.pageLimit = pages;
+  if (g.db) {
+    std::string sql = "PRAGMA max_page_count=" + std::to_string(pages > 0 ? pages : 1073741823);
+    sqlite3_exec(g.db, sql.c_str(), nullptr, nullptr, nullptr);
+  }
+}
+
+// [SECTION] Values
+
+namespace {
+void MarkDirty(std::string_view key) { g.dirty.emplace(key); }
+}  // namespace
 
 int Prefs::GetInt(std::string_view key, int def) {
   auto it = g.values.find(key);
@@ -203,6 +383,10 @@ void Prefs::SetInt(std::string_view key, int v) {
   MarkDirty(key);
 }
 void Prefs::SetFloat(std::string_view key, float v) {
+  if (!std::isfinite(v)) {
+    LogWarning("Preference '" + std::string(key) + "' = " + Str(v) + " is not a number that can be kept; not stored");
+    return;
+  }
   auto it = g.values.find(key);
   if (it != g.values.end() && it->second.index() == 1 && std::get<float>(it->second) == v) return;
   g.values.insert_or_assign(std::string(key), Value{v});
@@ -229,21 +413,19 @@ void Prefs::DeleteAll() {
 
 bool Prefs::HasUncommitted() { return g.clearAll || !g.dirty.empty(); }
 
+// [SECTION] Commit
+
 bool Prefs::Commit() {
-  if (!HasUncommitted()) return true;
-  if (!g.db) {
-    g.dirty.clear();
-    g.clearAll = false;
-    return false;
+  if (g.readOnlyCopy) return !HasUncommitted();
+  if (!g.db && !Reconnect()) return false;
+  if (!HasUncommitted()) {
+    NoteWriteRecovered();
+    return true;
   }
-  std::string err;
-  if (!Exec("BEGIN IMMEDIATE", &err)) {
-    LogError("Preferences could not be saved: " + err);
-    return false;
-  }
-  bool ok = true;
-  if (g.clearAll) ok = Exec("DELETE FROM prefs", &err);
-  for (auto it = g.dirty.begin(); ok && it != g.dirty.end(); ++it) {
+  auto exec = [](const char* sql) { return sqlite3_exec(g.db, sql, nullptr, nullptr, nullptr); };
+  int rc = exec("BEGIN IMMEDIATE");
+  if (rc == SQLITE_OK && g.clearAll) rc = exec("DELETE FROM prefs");
+  for (auto it = g.dirty.begin(); rc == SQLITE_OK && it != g.dirty.end(); ++it) {
     const std::string& key = *it;
     auto v = g.values.find(key);
     sqlite3_stmt* st = v == g.values.end() ? g.remove : g.upsert;
@@ -258,20 +440,30 @@ bool Prefs::Commit() {
         sqlite3_bind_text(st, 3, s.data(), static_cast<int>(s.size()), SQLITE_STATIC);
       }
     }
-    if (sqlite3_step(st) != SQLITE_DONE) {
-      err = sqlite3_errmsg(g.db);
-      ok = false;
-    }
+    rc = sqlite3_step(st);
+    if (rc == SQLITE_DONE) rc = SQLITE_OK;
     sqlite3_reset(st);
   }
-  if (ok && Exec("COMMIT", &err)) {
+  if (rc == SQLITE_OK) rc = exec("COMMIT");
+  if (rc == SQLITE_OK) {
     g.dirty.clear();
     g.clearAll = false;
+    NoteWriteRecovered();
     return true;
   }
-  Exec("ROLLBACK", nullptr);
-  LogError("Preferences could not be saved: " + err);
+  Failure f = FailureOf(g.db, rc);
+  if (!sqlite3_get_autocommit(g.db)) exec("ROLLBACK");
+  NoteWriteFailure(f);
+  if (f.trouble != Trouble::Busy && f.trouble != Trouble::Full) FinalizeWriter();  // the next try opens afresh
   return false;
+}
+
+void Prefs::CommitFrame(double now) {
+  if (g.readOnlyCopy) return;
+  bool waiting = g.failing || !g.db;
+  if (!waiting && !HasUncommitted()) return;
+  if (waiting && now < g.nextTry) return;
+  if (!Commit()) g.nextTry = now + kRetrySeconds;
 }
 
 void Prefs::ForEach(const std::function<void(const std::string&, Type, const std::string&)>& fn) {

@@ -31,9 +31,11 @@ bool g_ttf = false;
 std::uint64_t g_generation = 0;
 int g_lastItems = 0, g_lastCalls = 0;
 
+// Never destroyed: a texture held by something static (a scene builder's closure) may
+// end after every function-local static, and must still find its list.
 std::vector<Texture*>& LiveTextures() {
-  static std::vector<Texture*> all;
-  return all;
+  static auto* all = new std::vector<Texture*>;
+  return *all;
 }
 std::unordered_map<std::string, std::shared_ptr<Texture>>& Cache() {
   static std::unordered_map<std::string, std::shared_ptr<Texture>> cache;
@@ -449,22 +451,21 @@ bool SpriteManager::Build(std::uint32_t index, const View& view, DrawQuad& q) {
 
 // [SECTION] Text
 void TextMesh::Refresh() {
-  bool same = tex_ && tex_->sdl() && text == shownText_ && fontSize == shownSize_ && bold == shownBold_ &&
-              outlineWidth == shownOutline_ && color == shownColor_ && outlineColor == shownOutlineColor_;
-  if (same) return;
-  if (text.empty()) {
-    tex_.reset();
-    shownText_.clear();
-    return;
-  }
+  bool same = text == shownText_ && fontSize == shownSize_ && bold == shownBold_ && outlineWidth == shownOutline_ &&
+              color == shownColor_ && outlineColor == shownOutlineColor_;
+  // Also a text that could not be drawn: trying again each frame would only log again.
+  if (same && shownGeneration_ == Render::generation() && (!tex_ || tex_->sdl())) return;
   shownText_ = text;
   shownSize_ = fontSize;
   shownBold_ = bold;
   shownOutline_ = outlineWidth;
   shownColor_ = color;
   shownOutlineColor_ = outlineColor;
+  shownGeneration_ = Render::generation();
   tex_.reset();
-  SDL_Surface* out = Render::TextSurface(text, fontSize, bold, color, outlineWidth, outlineColor);
+  if (text.empty()) return;
+  SDL_Surface* out = Render::TextSurface(Render::ShortenText(text, kMaxDrawnChars), fontSize, bold, color,
+                                         outlineWidth, outlineColor);
   if (!out) return;
   tex_ = Texture::FromSurface(out, "text");
   SDL_FreeSurface(out);
@@ -511,7 +512,8 @@ SDL_Surface* Render::TextSurface(const std::string& text, int fontSize, bool bol
   if (!fill || text.empty()) return nullptr;
   SDL_Surface* face = TTF_RenderUTF8_Blended(fill, text.c_str(), ToSdl(color));
   if (!face) {
-    LogError("Text: cannot draw \"" + text + "\": " + TTF_GetError());
+    LogError("Text: cannot draw \"" + ShortenText(text, 60) + "\" (" + std::to_string(text.size()) +
+             " bytes): " + TTF_GetError());
     return nullptr;
   }
   if (outlineWidth <= 0) return face;
@@ -532,6 +534,17 @@ SDL_Surface* Render::TextSurface(const std::string& text, int fontSize, bool bol
   if (!out) return face;
   SDL_FreeSurface(face);
   return out;
+}
+
+std::string Render::ShortenText(const std::string& text, std::size_t chars) {
+  std::size_t i = 0, n = 0;
+  while (i < text.size() && n < chars) {
+    ++i;
+    while (i < text.size() && (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) ++i;  // a character's tail bytes
+    ++n;
+  }
+  if (i >= text.size()) return text;
+  return text.substr(0, i) + "\u2026";
 }
 
 // [SECTION] Frame

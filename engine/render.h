@@ -212,7 +212,9 @@ class SpriteManager : public Renderer {
 
 // [SECTION] Text
 
-// A line of text drawn with DejaVu Sans; its picture is redrawn only when what it shows changes.
+// A line of text drawn with DejaVu Sans; its picture is redrawn only when what it shows
+// changes (a text that can't be drawn is tried once per change). At most kMaxDrawnChars
+// characters are drawn; a longer text ends in an ellipsis.
 class TextMesh : public Renderer {
  public:
   enum class Anchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
@@ -224,6 +226,7 @@ class TextMesh : public Renderer {
   Color outlineColor{0, 0, 0, 1};
   Anchor anchor = Anchor::MiddleCenter;
   float maxWidth = 0;  // > 0: a wider text shrinks to fit
+  static constexpr std::size_t kMaxDrawnChars = 200;
 
   // Pixel size of the current picture (after shrinking), 0 x 0 for empty text.
   Vec2 drawnSize();
@@ -239,6 +242,7 @@ class TextMesh : public Renderer {
   int shownSize_ = -1, shownOutline_ = -1;
   bool shownBold_ = false;
   Color shownColor_{}, shownOutlineColor_{};
+  std::uint64_t shownGeneration_ = 0;  // the renderer the picture was made for
   int renders_ = 0;
 };
 
@@ -277,6 +281,8 @@ class Render {
   // the caller frees it. Null (with an error line) when the font or the text can't be drawn.
   static SDL_Surface* TextSurface(const std::string& utf8, int fontSize, bool bold, Color color, int outlineWidth,
                                   Color outlineColor);
+  // The first `chars` characters of a UTF-8 text, with an ellipsis when it was longer.
+  static std::string ShortenText(const std::string& utf8, std::size_t chars);
 
  private:
   static inline Color ambient_{1, 1, 1, 1};

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/GameManager.h"
+#include "core/NoticeBoard.h"
 #include "core/input/FingerManager.h"
 #include "engine/physics.h"
 #include "engine/render.h"
@@ -83,6 +84,34 @@ void AddCameraAndBackground(eng::Scene& s, const char* artFile) {
   auto& quad = bg.AddComponent<eng::MeshRenderer>();
   quad.size = {static_cast<float>(eng::Platform::kScreenWidth), static_cast<float>(eng::Platform::kScreenHeight)};
   quad.material.mainTexture = eng::Texture::Load(eng::Platform::assetPath() + "/art/" + artFile);
+}
+
+void AddNoticeBoard(eng::Scene& s, eng::Vec2 firstLine, bool leftAligned, int fontSize) {
+  constexpr int kLines = 3;
+  constexpr float kZ = -9;  // in front of everything but the camera
+  const float lineStep = static_cast<float>(fontSize) * 1.8f;
+  eng::GameObject& o = s.CreateObject("Notices");
+  o.layer = eng::Layers::IgnoreRaycast;
+  auto& board = o.AddComponent<NoticeBoard>();
+  for (int i = 0; i < kLines; ++i) {
+    float y = firstLine.y + lineStep * static_cast<float>(i);
+    eng::GameObject& plate = s.CreateObject("NoticePlate" + std::to_string(i + 1), &o);
+    plate.layer = eng::Layers::IgnoreRaycast;
+    auto& quad = plate.AddComponent<eng::MeshRenderer>();
+    quad.material.color = {0.1f, 0.08f, 0.25f, 0.85f};
+    plate.transform().localPosition = {firstLine.x, y, kZ + 1};
+    eng::GameObject& line = s.CreateObject("Notice" + std::to_string(i + 1), &o);
+    line.layer = eng::Layers::IgnoreRaycast;
+    line.transform().localPosition = {firstLine.x, y, kZ};
+    auto& t = line.AddComponent<eng::TextMesh>();
+    t.fontSize = fontSize;
+    t.bold = true;
+    t.color = {1.0f, 0.93f, 0.55f, 1};
+    t.anchor = leftAligned ? eng::TextMesh::Anchor::MiddleLeft : eng::TextMesh::Anchor::MiddleCenter;
+    t.maxWidth = leftAligned ? 1000 - firstLine.x : 1000;
+    board.lines.push_back(&t);
+    board.plates.push_back(&quad);
+  }
 }
 
 }  // namespace sg

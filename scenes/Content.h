@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/audio.h"
+#include "engine/math.h"
 #include "engine/scene.h"
 
 namespace sg {
@@ -22,5 +23,9 @@ GameManager& AddGameManager(eng::Scene& s, int gameMode);
 // "Main Camera" (the orthographic camera over the layout, with the touch dispatcher) and
 // "Background", a full-screen picture from the art folder that touches pass through.
 void AddCameraAndBackground(eng::Scene& s, const char* artFile);
+
+// "Notices": the runtime's notices for the teacher, up to three lines from `firstLine`
+// (layout pixels) upward, left-aligned there or centred on it; touches pass through.
+void AddNoticeBoard(eng::Scene& s, eng::Vec2 firstLine, bool leftAligned, int fontSize);
 
 }  // namespace sg

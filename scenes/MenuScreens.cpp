@@ -102,6 +102,7 @@ void BuildMenuFrame(eng::Scene& s, const char* title) {
 void BuildMainMenu(eng::Scene& s) {
   BuildMenuFrame(s, "switchgroove");
   AddGameManager(s, GM::GM_MAIN_MENU);
+  AddNoticeBoard(s, {512, 40}, false, 22);  // below the buttons
 
   // Play, songs and playlists, the song library, then the set-up and leaving.
   constexpr float row[4] = {572, 434, 296, 150};

@@ -214,19 +214,20 @@ void BuildPlayVisuals(eng::Scene& s) {
   songTitle.txtSongTitleLarge = &AddTitleMesh(s, "SongTitleLarge", title, 660, 42);
 
   // Shown by the game manager while a song file loads; a touch on it opens the recording screen.
+  constexpr float waitHeight = kPleaseWaitWidth * 341.0f / 410.0f;  // the badge's own proportions
   eng::GameObject& wait = s.CreateObject("LoadingPleaseWait");
   wait.layer = eng::Layers::NameToLayer("MAIN");
-  wait.transform().localPosition = {512, 384, kWaitZ};
+  wait.transform().localPosition = {kPleaseWaitX, kPleaseWaitY, kWaitZ};
   auto& frame = wait.AddComponent<PleaseWaitAnimFrame>();
   auto& waitGlue = wait.AddComponent<SpriteGlue>();
-  waitGlue.width = 410;
-  waitGlue.height = 341;
+  waitGlue.width = kPleaseWaitWidth;
+  waitGlue.height = waitHeight;
   waitGlue.uvDimensions = {0.2f, 0.1666016f};
   waitGlue.useCustomColor = true;
   waitGlue.customColor = kWhite;
   waitGlue.animations = {&frame, &frame};  // one look for normal and pressed
   wait.AddComponent<PleaseWaitAnim>();
-  wait.AddComponent<eng::BoxCollider>(eng::Vec3{0, 0, 0}, eng::Vec3{410, 341, 1});
+  wait.AddComponent<eng::BoxCollider>(eng::Vec3{0, 0, 0}, eng::Vec3{kPleaseWaitWidth, waitHeight, 1});
   wait.SetActive(false);
 }
 

@@ -6,13 +6,16 @@
 namespace sg {
 
 // The middle of the screen stays clear for the big switch button: nothing of these
-// visuals but the (inactive) please-wait button lies inside this layout rectangle.
+// visuals lies inside this layout rectangle.
 inline constexpr float kSwitchZoneLeft = 312, kSwitchZoneBottom = 234, kSwitchZoneWidth = 400,
                        kSwitchZoneHeight = 300;
 
 // Adds the visuals to a play screen. Objects it makes that others look for by name:
 // "Main Camera" (camera and touch dispatchers), "Dancers", "SongTitle",
 // "LoadingPleaseWait" (inactive), "SpriteManager01".."SpriteManagerMain".
+// The please-wait sign is a touch button (it opens the recording screen), so it stands
+// right of the switch, clear of the switch's touch area: a learner's press never ends on it.
+inline constexpr float kPleaseWaitX = 870, kPleaseWaitY = 470, kPleaseWaitWidth = 200;
 void BuildPlayVisuals(eng::Scene& s);
 
 }  // namespace sg

@@ -30,6 +30,10 @@ T& AddSwitch(eng::Scene& s, const char* name) {
   auto& look = o.AddComponent<eng::MeshRenderer>();
   look.size = {kSwitchSize, kSwitchSize};
   look.material.mainTexture = eng::Texture::Load(Art("switch_up.png"));
+  auto& pressed = o.AddComponent<SwitchPressedLook>();
+  pressed.look = &look;
+  pressed.up = look.material.mainTexture;
+  pressed.down = eng::Texture::Load(Art("switch_down.png"));
   // At least 400 x 300 around the centre counts, so a touch near the middle always does.
   auto& area = o.AddComponent<eng::BoxCollider>(eng::Vec3{0, 0, 0}, eng::Vec3{440, 360, 1});
   auto& click = o.AddComponent<eng::AudioSource>();
@@ -55,6 +59,7 @@ void BuildPlayground(eng::Scene& s) {
   auto& scanPress = scan.gameObject().AddComponent<SwitchPressControl>();
   scanPress.theClick = nullptr;  // the scan switch clicks itself
   scanPress.myBoxCol = scan.myBoxCol;
+  AddNoticeBoard(s, {16, 22}, true, 18);  // the bottom-left corner, clear of the switch
   gm.buttonSwitchTimed = &timed;
   gm.buttonSwitchReleaseTimed = &release;
 

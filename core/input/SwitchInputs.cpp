@@ -4,9 +4,11 @@
 #include <cmath>
 
 #include "core/GameManager.h"
+#include "core/TimingSettings.h"
 #include "engine/log.h"
 #include "engine/physics.h"
 #include "engine/prefs.h"
+#include "engine/render.h"
 #include "engine/scene.h"
 #include "engine/time.h"
 
@@ -40,7 +42,7 @@ void ButtonSwitchTimed::Start() {
     Log("useSwitch = " + Str(true));
   }
   if (Prefs::HasKey("SwitchIntervalTime")) {
-    switchIntervalTimeTemp = Prefs::GetFloat("SwitchIntervalTime");
+    switchIntervalTimeTemp = ReadTimingSetting("SwitchIntervalTime", 0);
     switchIntervalTime = std::nearbyint(switchIntervalTimeTemp * 100.0f);
     Log("switchIntervalTime = " + Str(switchIntervalTime));
   } else {
@@ -88,7 +90,11 @@ void ButtonSwitchMomentary::Start() {
   }
 }
 
-void ButtonSwitchMomentary::Click() { ClickOn(gameObject().GetComponent<eng::AudioSource>(), theClick); }
+void ButtonSwitchMomentary::Click() {
+  if (clickFrame_ == eng::Time::frameCount() + 1) return;
+  clickFrame_ = eng::Time::frameCount() + 1;
+  ClickOn(gameObject().GetComponent<eng::AudioSource>(), theClick);
+}
 
 void ButtonSwitchMomentary::Update() {
   if (!useSwitch || !eng::Input::GetKey(kSwitchKey) || !gm_) return;
@@ -142,7 +148,7 @@ std::span<const eng::MessageEntry> ButtonSwitchMomentary::Messages() const {
 void ButtonSwitchReleaseTimed::Start() {
   gm_ = GameManager::Find();
   if (Prefs::HasKey("SwitchIntervalTime")) {
-    switchIntervalTime = Prefs::GetFloat("SwitchIntervalTime");
+    switchIntervalTime = ReadTimingSetting("SwitchIntervalTime", 1.5f);
     Log("switchIntervalTime = " + Str(switchIntervalTime));
   } else {
     switchIntervalTime = 1.5f;
@@ -188,6 +194,14 @@ void ButtonSwitchReleaseTimed::Update() {
 }
 
 void ButtonSwitchReleaseTimed::FingerEnd(const eng::Touch&) {
+  if (!isFirstTimeSwitch) {
+    // The key went down with this touch (a learner and a helper together): one press,
+    // reported now, so the key's own release report is dropped.
+    StopAllRoutines();
+    startTimer2 = false;
+    myTimer2 = 0;
+    isFirstTimeSwitch = true;
+  }
   if (isFirstTouch) {
     isFirstTimeSwitch = true;
     isFirstTouch = false;
@@ -278,6 +292,8 @@ void SwitchPressControl::Start() {
 }
 
 void SwitchPressControl::Press() {
+  if (pressFrame_ == eng::Time::frameCount() + 1) return;
+  pressFrame_ = eng::Time::frameCount() + 1;
   ClickOn(gameObject().GetComponent<eng::AudioSource>(), theClick);
   if (gm_) gm_->SwitchDown();
 }
@@ -290,6 +306,38 @@ void SwitchPressControl::FingerBegin(const eng::Touch&) { Press(); }
 
 std::span<const eng::MessageEntry> SwitchPressControl::Messages() const {
   static constexpr eng::MessageEntry t[] = {eng::On<&SwitchPressControl::FingerBegin>("FingerBegin")};
+  return t;
+}
+
+// [SECTION] Pressed look
+
+void SwitchPressedLook::Start() {
+  momentary_ = gameObject().GetComponent<ButtonSwitchMomentary>();
+  if (look) look->material.mainTexture = up;
+}
+
+void SwitchPressedLook::Update() {
+  bool keyCounts = !momentary_ || momentary_->useSwitch;
+  bool held = fingers_ > 0 || (keyCounts && eng::Input::GetKey(kSwitchKey));
+  if (held == pressed_) return;
+  pressed_ = held;
+  if (look) look->material.mainTexture = held ? down : up;
+}
+
+void SwitchPressedLook::FingerBegin(const eng::Touch&) {
+  ++fingers_;
+  Update();  // at once: the touch and its picture in the same frame
+}
+
+void SwitchPressedLook::FingerEnd(const eng::Touch&) {
+  fingers_ = std::max(0, fingers_ - 1);
+  Update();
+}
+
+std::span<const eng::MessageEntry> SwitchPressedLook::Messages() const {
+  static constexpr eng::MessageEntry t[] = {eng::On<&SwitchPressedLook::FingerBegin>("FingerBegin"),
+                                            eng::On<&SwitchPressedLook::FingerEnd>("FingerEnd"),
+                                            eng::On<&SwitchPressedLook::FingerCancel>("FingerCancel")};
   return t;
 }
 

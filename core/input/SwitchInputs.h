@@ -2,6 +2,7 @@
 // and the big on-screen switch buttons, which call the game manager; and the small
 // scene-start components that choose which switch a screen shows.
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -11,7 +12,9 @@
 
 namespace eng {
 class BoxCollider;
-}
+class MeshRenderer;
+class Texture;
+}  // namespace eng
 
 namespace sg {
 
@@ -56,8 +59,9 @@ class ButtonSwitchMomentary : public eng::Component, public SwitchParts {
   std::span<const eng::MessageEntry> Messages() const override;
 
  private:
-  void Click();
+  void Click();  // once a frame: a key and a touch together click once
   GameManager* gm_ = nullptr;
+  std::uint64_t clickFrame_ = 0;  // frame count + 1 of the last click
 };
 
 // [SECTION] Release switch: the press counts when the switch is let go.
@@ -111,7 +115,8 @@ class ButtonSwitchScanByListReleaseRequired : public eng::Component, public Swit
 };
 
 // [SECTION] Press control: user-chooses-song play without release-required steps the
-// playlist on each press of the switch or touch of the big button.
+// playlist on each press of the switch or touch of the big button. A key press and a
+// touch in one frame (a learner and a helper together) are one press.
 class SwitchPressControl : public eng::Component, public SwitchParts {
  public:
   void Start() override;
@@ -122,6 +127,28 @@ class SwitchPressControl : public eng::Component, public SwitchParts {
  private:
   void Press();
   GameManager* gm_ = nullptr;
+  std::uint64_t pressFrame_ = 0;  // frame count + 1 of the last press
+};
+
+// [SECTION] Pressed look: the big switch shows its pressed picture while the key or a
+// finger holds it, so the learner sees the press.
+class SwitchPressedLook : public eng::Component {
+ public:
+  eng::MeshRenderer* look = nullptr;         // scene
+  std::shared_ptr<eng::Texture> up, down;    // scene
+
+  void Start() override;
+  void Update() override;
+  void FingerBegin(const eng::Touch&);
+  void FingerEnd(const eng::Touch&);
+  void FingerCancel(const eng::Touch&) { FingerEnd({}); }
+  std::span<const eng::MessageEntry> Messages() const override;
+  bool pressed() const { return pressed_; }
+
+ private:
+  ButtonSwitchMomentary* momentary_ = nullptr;  // the key counts there only with "Switch"
+  int fingers_ = 0;
+  bool pressed_ = false;
 };
 
 // [SECTION] Scene-start components

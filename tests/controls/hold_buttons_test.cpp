@@ -58,14 +58,20 @@ TEST_F(HoldButtonTest, ASlideOffPausesTheCountAndALiftEndsIt) {
   Send("FingerBegin");  // continues from the kept count
   Steps(30);
   EXPECT_TRUE(h->Logged("START NOW"));
-  h->ClearLog();
+}
+
+TEST_F(HoldButtonTest, ALiftEndsTheCount) {
+  Send("FingerBegin");
+  Steps(60);
   Send("FingerEnd");
   EXPECT_FLOAT_EQ(b().myTimer, 0);
-  Send("FingerBegin");
+  Send("FingerBegin");  // starts again from nothing
   Steps(50);
   Send("FingerEnd");
   Steps(100);
   EXPECT_FALSE(h->Logged("START NOW"));
+  EXPECT_EQ(h->scene().name(), "Playground");
+  EXPECT_FLOAT_EQ(b().myTimer, 0);
 }
 
 }  // namespace

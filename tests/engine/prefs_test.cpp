@@ -7,10 +7,17 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+
+#include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 
 #include "engine/loop.h"
+#include "engine/notices.h"
+#include "engine/platform.h"
 #include "support/harness.h"
 
 namespace {
@@ -19,6 +26,54 @@ using eng::Prefs;
 namespace fs = std::filesystem;
 
 std::string DbPath(const test::Harness& h) { return h.home() + "/data/prefs.sqlite"; }
+
+// Another program's connection to the store file.
+struct Other {
+  sqlite3* db = nullptr;
+  explicit Other(const std::string& path) { sqlite3_open(path.c_str(), &db); }
+  ~Other() { Close(); }
+  void Close() {
+    if (db) sqlite3_close(db);
+    db = nullptr;
+  }
+  int Exec(const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
+  // The value column of one key, as text; "-" when the row is missing.
+  std::string Value(const std::string& key) {
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key = ?1", -1, &st, nullptr);
+    sqlite3_bind_text(st, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    std::string v = "-";
+    if (sqlite3_step(st) == SQLITE_ROW) v = reinterpret_cast<const char*>(sqlite3_column_text(st, 0) ?: (const unsigned char*)"NULL");
+    sqlite3_finalize(st);
+    return v;
+  }
+};
+
+int MovedAside(const std::string& home) {
+  int n = 0;
+  for (auto& e : fs::directory_iterator(home + "/data"))
+    if (e.path().filename().string().find(".unreadable-") != std::string::npos) ++n;
+  return n;
+}
+
+int Count(const test::Harness& h, std::string_view part) {
+  int n = 0;
+  for (auto& l : h.log()) n += l.find(part) != std::string::npos;
+  return n;
+}
+
+std::string NoticeText() {
+  for (auto& n : eng::Notices::all())
+    if (n.id == "prefs") return n.text;
+  return "";
+}
+
+void StartEngine(const std::string& home) {
+  eng::EngineConfig cfg;
+  cfg.headless = true;
+  cfg.home = home;
+  eng::Engine::Init(cfg);
+}
 
 TEST(Prefs, TypedValuesWithDefaultsHasAndDelete) {
   test::Harness h(false);
@@ -127,6 +182,216 @@ TEST(Prefs, AKillDuringWritesLosesNothingCommitted) {
   EXPECT_GE(frame, 200);
   for (int k = 1; k <= 48; ++k) EXPECT_EQ(Prefs::GetInt("key" + std::to_string(k)), frame) << k;  // one frame, whole
   EXPECT_FALSE(h.LoggedContaining("could not"));
+}
+
+// Another program holds the store: a rollback-journal store under its exclusive lock
+// (nothing can be read) or a WAL store under its write lock (read, not written). The
+// file is kept, the run says so once, and what it changed is written once the lock goes.
+TEST(Prefs, ALockedStoreIsKeptAndTheChangesAreWrittenWhenItIsFree) {
+  for (bool rollback : {true, false}) {
+    SCOPED_TRACE(rollback ? "rollback journal, exclusive lock" : "WAL, write lock");
+    test::Harness h(false);
+    eng::SceneManager::Register(0, "A", [](eng::Scene&) {});
+    Prefs::SetInt("kept", 1);
+    h.Frames(1);
+    eng::Engine::Shutdown();
+    Other other(DbPath(h));
+    if (rollback) {
+      ASSERT_EQ(other.Exec("PRAGMA journal_mode=DELETE; PRAGMA locking_mode=EXCLUSIVE;"
+                           "UPDATE prefs SET value = 2 WHERE key = 'kept'"), SQLITE_OK);  // keeps the lock
+    } else {
+      ASSERT_EQ(other.Exec("BEGIN IMMEDIATE"), SQLITE_OK);
+    }
+    h.ClearLog();
+    StartEngine(h.home());
+    h.Load("A");
+    if (rollback) {
+      EXPECT_FALSE(Prefs::HasKey("kept"));  // nothing could be read
+      EXPECT_TRUE(h.LoggedContaining("is in use by another program"));
+      EXPECT_EQ(NoticeText(), "Settings are waiting to be saved: another program is using the settings file.");
+    } else {
+      EXPECT_EQ(Prefs::GetInt("kept"), 1);  // read as it was
+    }
+    Prefs::SetInt("new", 5);
+    h.Seconds(5);  // about 300 frames: tried gently, told once
+    EXPECT_FALSE(Prefs::keepsChanges());
+    EXPECT_TRUE(Prefs::HasUncommitted());
+    EXPECT_EQ(Count(h, "error: "), 1) << (h.log().empty() ? "" : h.log().back());
+    EXPECT_EQ(NoticeText(), "Settings are waiting to be saved: another program is using the settings file.");
+    if (rollback) other.Close();
+    else other.Exec("COMMIT");
+    h.Seconds(Prefs::kRetrySeconds + 0.1);
+    EXPECT_TRUE(Prefs::keepsChanges());
+    EXPECT_FALSE(Prefs::HasUncommitted());
+    EXPECT_TRUE(h.Logged("Preferences are saved again"));
+    EXPECT_EQ(NoticeText(), "");
+    EXPECT_EQ(Prefs::GetInt("kept"), rollback ? 2 : 1);  // the file's value came back in
+    EXPECT_EQ(MovedAside(h.home()), 0);
+    h.Restart();
+    EXPECT_EQ(Prefs::GetInt("new"), 5);
+    EXPECT_EQ(Prefs::GetInt("kept"), rollback ? 2 : 1);
+  }
+}
+
+TEST(Prefs, AFullDiskKeepsTheChangesAndWritesThemWhenThereIsRoomAgain) {
+  test::Harness h(false);
+  eng::SceneManager::Register(0, "A", [](eng::Scene&) {});
+  h.Load("A");
+  Prefs::SetInt("kept", 1);
+  h.Frames(1);
+  Other other(DbPath(h));
+  sqlite3_stmt* st = nullptr;
+  sqlite3_prepare_v2(other.db, "PRAGMA page_count", -1, &st, nullptr);
+  sqlite3_step(st);
+  int now = sqlite3_column_int(st, 0);
+  sqlite3_finalize(st);
+  Prefs::SetPageLimitForTests(now);
+  Prefs::SetString("PlaylistSong1Title", std::string(64 * 1024, 'a'));  // needs pages the disk doesn't have
+  Prefs::SetInt("VolumeKey", 3);
+  h.Seconds(3);
+  EXPECT_FALSE(Prefs::keepsChanges());
+  EXPECT_EQ(Count(h, "error: "), 1);
+  EXPECT_TRUE(h.LoggedContaining("Preferences could not be saved (database or disk is full)"));
+  EXPECT_EQ(NoticeText(), "The disk is full: settings changes are waiting to be saved.");
+  EXPECT_EQ(other.Value("VolumeKey"), "-");  // one transaction: nothing half-written
+  Prefs::SetPageLimitForTests(0);
+  h.Seconds(Prefs::kRetrySeconds + 0.1);
+  EXPECT_TRUE(Prefs::keepsChanges());
+  EXPECT_EQ(NoticeText(), "");
+  EXPECT_EQ(other.Value("VolumeKey"), "3");
+  h.Restart();
+  EXPECT_EQ(Prefs::GetString("PlaylistSong1Title").size(), 64u * 1024);
+  EXPECT_EQ(Prefs::GetInt("kept"), 1);
+}
+
+// The file format's write-version byte raised: SQLite reads the store and refuses writes.
+TEST(Prefs, AStoreThatOpensButCannotBeWrittenIsReadAndSaysSoOnce) {
+  test::Harness h(false);
+  eng::SceneManager::Register(0, "A", [](eng::Scene&) {});
+  Prefs::SetInt("kept", 7);
+  h.Frames(1);
+  eng::Engine::Shutdown();
+  {
+    std::fstream f(DbPath(h), std::ios::in | std::ios::out | std::ios::binary);
+    f.seekp(18);
+    f.put(3);
+  }
+  auto before = fs::file_size(DbPath(h));
+  h.ClearLog();
+  StartEngine(h.home());
+  h.Load("A");
+  EXPECT_EQ(Prefs::GetInt("kept"), 7);
+  EXPECT_FALSE(Prefs::keepsChanges());
+  EXPECT_TRUE(h.LoggedContaining("cannot be written"));
+  EXPECT_EQ(NoticeText(), "Settings can't be saved right now, so changes will be lost when the app closes.");
+  Prefs::SetInt("kept", 8);
+  h.Seconds(5);
+  EXPECT_EQ(Count(h, "error: "), 1);
+  EXPECT_EQ(MovedAside(h.home()), 0);
+  EXPECT_EQ(fs::file_size(DbPath(h)), before);
+}
+
+TEST(Prefs, NonFiniteFloatsAreNeverStoredAndKeysKeepEveryByte) {
+  test::Harness h(false);
+  eng::SceneManager::Register(0, "A", [](eng::Scene&) {});
+  h.Load("A");
+  Prefs::SetFloat("ReinforcementTimeKey", 4);
+  for (float bad : {std::nanf(""), std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity()}) {
+    h.ClearLog();
+    Prefs::SetFloat("ReinforcementTimeKey", bad);
+    EXPECT_FLOAT_EQ(Prefs::GetFloat("ReinforcementTimeKey"), 4);
+    EXPECT_TRUE(h.LoggedContaining("warning: Preference 'ReinforcementTimeKey' = ")) << bad;
+  }
+  const std::string nul("a\0b", 3);
+  Prefs::SetString(nul, "x");
+  Prefs::SetString("a", "short");
+  h.Frames(1);
+  eng::Engine::Shutdown();
+  {
+    Other other(DbPath(h));  // values another program (or an older copy) left there
+    other.Exec("INSERT INTO prefs VALUES('inf', 'float', 9e999), ('huge', 'float', 1e300), ('nan', 'float', NULL)");
+  }
+  h.ClearLog();
+  StartEngine(h.home());
+  EXPECT_EQ(Prefs::GetString(nul), "x");
+  EXPECT_EQ(Prefs::GetString("a"), "short");
+  EXPECT_FLOAT_EQ(Prefs::GetFloat("ReinforcementTimeKey"), 4);
+  for (const char* k : {"inf", "huge", "nan"}) {
+    EXPECT_FALSE(Prefs::HasKey(k)) << k;
+    EXPECT_TRUE(h.Logged(std::string("warning: Preference '") + k + "' has an unreadable value and is ignored")) << k;
+  }
+}
+
+// Two copies started at once on a new home: one owns the store, the other reads it and
+// writes nothing; no file is ever moved aside and the owner's writes land in the store.
+TEST(Prefs, TwoCopiesStartedAtOnceShareNothingButTheReading) {
+  test::Harness h(false);
+  eng::Engine::Shutdown();
+  for (int round = 0; round < 10; ++round) {
+    std::string home = h.home() + "/round" + std::to_string(round);
+    pid_t kids[2];
+    for (int c = 0; c < 2; ++c) {
+      kids[c] = fork();
+      ASSERT_GE(kids[c], 0);
+      if (kids[c] == 0) {
+        bool second = false;
+        int sink = eng::AddLogSink([&](eng::LogLevel, std::string_view t) {
+          if (t.find("Another copy is already running") != std::string_view::npos) second = true;
+        });
+        StartEngine(home);
+        eng::SceneManager::ClearRegistry();
+        for (int f = 0; f < 30; ++f) {
+          Prefs::SetInt("copy" + std::to_string(c), f + 1);
+          eng::Engine::Frame();
+        }
+        bool kept = Prefs::keepsChanges();
+        eng::Engine::Shutdown();
+        eng::RemoveLogSink(sink);
+        std::ofstream(home + "/report" + std::to_string(c)) << (second ? "second" : "owner") << ' ' << kept;
+        _exit(0);
+      }
+    }
+    for (pid_t k : kids) waitpid(k, nullptr, 0);
+    EXPECT_EQ(MovedAside(home), 0) << round;
+    Other store(home + "/data/prefs.sqlite");
+    for (int c = 0; c < 2; ++c) {
+      std::ifstream r(home + "/report" + std::to_string(c));
+      std::string role;
+      int kept = -1;
+      r >> role >> kept;
+      SCOPED_TRACE("round " + std::to_string(round) + " copy " + std::to_string(c) + " " + role);
+      if (role == "owner") {
+        EXPECT_EQ(kept, 1);
+        EXPECT_EQ(store.Value("copy" + std::to_string(c)), "30");
+      } else {
+        ASSERT_EQ(role, "second");
+        EXPECT_EQ(kept, 0);
+        EXPECT_EQ(store.Value("copy" + std::to_string(c)), "-");  // left the store alone
+      }
+    }
+  }
+}
+
+TEST(Prefs, ASecondCopyReadsTheStoreAndKeepsNoChanges) {
+  test::Harness h(false);
+  Prefs::SetInt("kept", 4);
+  h.Frames(1);
+  eng::Engine::Shutdown();
+  int fd = open((h.home() + "/data/running.lock").c_str(), O_RDWR | O_CREAT, 0644);
+  ASSERT_EQ(flock(fd, LOCK_EX | LOCK_NB), 0);  // the first copy
+  h.ClearLog();
+  StartEngine(h.home());
+  EXPECT_TRUE(h.LoggedContaining("error: Another copy is already running with the folder " + h.home()));
+  bool told = false;
+  for (auto& n : eng::Notices::all()) told = told || n.id == "copy";
+  EXPECT_TRUE(told);
+  EXPECT_EQ(Prefs::GetInt("kept"), 4);
+  Prefs::SetInt("kept", 5);
+  h.Frames(3);
+  eng::Engine::Shutdown();
+  close(fd);
+  StartEngine(h.home());
+  EXPECT_EQ(Prefs::GetInt("kept"), 4);
 }
 
 }  // namespace
