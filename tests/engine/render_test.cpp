@@ -212,6 +212,48 @@ TEST_F(RenderTest, TextRedrawsOnlyWhenItChangesAndShrinksToFit) {
   EXPECT_FALSE(h.LoggedContaining("error"));
 }
 
+// A title of any length costs one drawing per change: at most 200 characters are drawn
+// (an ellipsis ends a longer one), and a text that cannot be drawn is logged once, short.
+TEST_F(RenderTest, HugeOrUndrawableTextsAreTriedOncePerChangeAndCapped) {
+  auto& o = h.scene().CreateObject("Title");
+  o.transform().localPosition = {512, 700, 0};
+  auto& t = o.AddComponent<eng::TextMesh>();
+  t.fontSize = 40;
+  t.maxWidth = 980;
+  t.text = std::string(100000, 'W');
+  h.Frames(3);
+  EXPECT_EQ(t.renderCount(), 1);
+  eng::Vec2 shown = t.drawnSize();
+  EXPECT_FLOAT_EQ(shown.x, 980);
+  EXPECT_GT(shown.y, 4);  // 200 letters shrunk to the box stay visible; 100,000 would not
+  h.ClearLog();
+  t.fontSize = 3000;  // 200 letters this size make a picture too big to exist
+  t.text = std::string(1 << 20, 'W');
+  h.Frames(5);
+  EXPECT_EQ(t.renderCount(), 1);
+  EXPECT_EQ(t.drawnSize(), (eng::Vec2{0, 0}));
+  int errors = 0;
+  for (auto& l : h.log())
+    if (l.rfind("error: Text: cannot draw", 0) == 0) {
+      ++errors;
+      EXPECT_LT(l.size(), 400u);
+    }
+  EXPECT_EQ(errors, 1);
+  t.fontSize = 40;
+  t.text = "Bingo";
+  h.Frames(1);
+  EXPECT_EQ(t.renderCount(), 2);
+  EXPECT_GT(t.drawnSize().x, 0);
+}
+
+TEST(ShortenText, CutsWholeCharactersAndEndsInAnEllipsis) {
+  EXPECT_EQ(eng::Render::ShortenText("Bingo", 5), "Bingo");
+  EXPECT_EQ(eng::Render::ShortenText("Bingo", 3), "Bin\u2026");
+  EXPECT_EQ(eng::Render::ShortenText("Frère", 3), "Frè\u2026");
+  EXPECT_EQ(eng::Render::ShortenText("♪♪♪", 2), "♪♪\u2026");
+  EXPECT_EQ(eng::Render::ShortenText("", 2), "");
+}
+
 TEST_F(RenderTest, TextAnchorsPlaceTheBoxAroundTheObject) {
   auto& o = h.scene().CreateObject("Label");
   o.transform().localPosition = {512, 384, 0};
