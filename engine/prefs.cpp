@@ -50,6 +50,7 @@ struct Store {
   bool failing = false;                      // the last write failed; told once
   double nextTry = 0;
   int pageLimit = 0;
+  int attempts = 0;
 };
 Store g;
 
@@ -415,8 +416,11 @@ bool Prefs::HasUncommitted() { return g.clearAll || !g.dirty.empty(); }
 
 // [SECTION] Commit
 
+int Prefs::writeAttempts() { return g.attempts; }
+
 bool Prefs::Commit() {
   if (g.readOnlyCopy) return !HasUncommitted();
+  ++g.attempts;
   if (!g.db && !Reconnect()) return false;
   if (!HasUncommitted()) {
     NoteWriteRecovered();

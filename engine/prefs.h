@@ -47,6 +47,8 @@ class Prefs {
   static void CommitFrame(double now);
   static bool HasUncommitted();
   static constexpr double kRetrySeconds = 2;
+  // Writes tried since the store opened (each frame's commit, each retry).
+  static int writeAttempts();
 
   // Every key in key order (for dumps).
   static void ForEach(const std::function<void(const std::string&, Type, const std::string& text)>& fn);

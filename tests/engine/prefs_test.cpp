@@ -213,7 +213,9 @@ TEST(Prefs, ALockedStoreIsKeptAndTheChangesAreWrittenWhenItIsFree) {
       EXPECT_EQ(Prefs::GetInt("kept"), 1);  // read as it was
     }
     Prefs::SetInt("new", 5);
+    int tries = Prefs::writeAttempts();
     h.Seconds(5);  // about 300 frames: tried gently, told once
+    EXPECT_LE(Prefs::writeAttempts() - tries, 5 / Prefs::kRetrySeconds + 2);
     EXPECT_FALSE(Prefs::keepsChanges());
     EXPECT_TRUE(Prefs::HasUncommitted());
     EXPECT_EQ(Count(h, "error: "), 1) << (h.log().empty() ? "" : h.log().back());
