@@ -14,6 +14,7 @@ namespace {
 std::string g_home;
 std::string g_assets;
 int g_lockFd = -1;
+std::string g_lockedFolder;
 std::mt19937& Rng() {
   static std::mt19937 rng(std::random_device{}());
   return rng;
@@ -47,7 +48,8 @@ const std::string& Platform::home() {
 std::string Platform::persistentDataPath() { return home() + "/data"; }
 
 bool Platform::ClaimDataFolder() {
-  if (g_lockFd >= 0) return true;
+  if (g_lockFd >= 0 && g_lockedFolder == persistentDataPath()) return true;
+  ReleaseDataFolder();
   std::error_code ec;
   std::filesystem::create_directories(persistentDataPath(), ec);
   std::string path = persistentDataPath() + "/running.lock";
@@ -60,6 +62,7 @@ bool Platform::ClaimDataFolder() {
     return false;
   }
   g_lockFd = fd;
+  g_lockedFolder = persistentDataPath();
   return true;
 }
 
@@ -68,6 +71,7 @@ void Platform::ReleaseDataFolder() {
   flock(g_lockFd, LOCK_UN);
   close(g_lockFd);
   g_lockFd = -1;
+  g_lockedFolder.clear();
 }
 
 std::string Platform::assetPath() {

@@ -198,8 +198,19 @@ Failure Connect(int busyMs) {
 // the WAL's side files can be made) as an unchanging file.
 bool ReadOnlyRead() {
   if (!std::filesystem::exists(g.path)) return false;
+  // A URI: the characters it gives a meaning are written as %XX.
+  std::string file = "file:";
+  for (char c : g.path) {
+    if (c == '%' || c == '?' || c == '#') {
+      char hex[4];
+      std::snprintf(hex, sizeof hex, "%%%02X", static_cast<unsigned char>(c));
+      file += hex;
+    } else {
+      file += c;
+    }
+  }
   for (const char* mode : {"?mode=ro", "?immutable=1"}) {
-    std::string uri = "file:" + g.path + mode;
+    std::string uri = file + mode;
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
     ValueMap read;

@@ -375,15 +375,19 @@ TEST(Prefs, TwoCopiesStartedAtOnceShareNothingButTheReading) {
 }
 
 TEST(Prefs, ASecondCopyReadsTheStoreAndKeepsNoChanges) {
-  test::Harness h(false);
-  Prefs::SetInt("kept", 4);
-  h.Frames(1);
+  test::Harness outer(false);
   eng::Engine::Shutdown();
-  int fd = open((h.home() + "/data/running.lock").c_str(), O_RDWR | O_CREAT, 0644);
+  std::string home = outer.home() + "/Class 5?#%41";  // a folder name that means something in a URI
+  StartEngine(home);
+  Prefs::SetInt("kept", 4);
+  eng::Engine::Frame();
+  eng::Engine::Shutdown();
+  test::Harness& h = outer;  // its log sink hears the second copy
+  int fd = open((home + "/data/running.lock").c_str(), O_RDWR | O_CREAT, 0644);
   ASSERT_EQ(flock(fd, LOCK_EX | LOCK_NB), 0);  // the first copy
   h.ClearLog();
-  StartEngine(h.home());
-  EXPECT_TRUE(h.LoggedContaining("error: Another copy is already running with the folder " + h.home()));
+  StartEngine(home);
+  EXPECT_TRUE(h.LoggedContaining("error: Another copy is already running with the folder " + home));
   bool told = false;
   for (auto& n : eng::Notices::all()) told = told || n.id == "copy";
   EXPECT_TRUE(told);
@@ -392,7 +396,7 @@ TEST(Prefs, ASecondCopyReadsTheStoreAndKeepsNoChanges) {
   h.Frames(3);
   eng::Engine::Shutdown();
   close(fd);
-  StartEngine(h.home());
+  StartEngine(home);
   EXPECT_EQ(Prefs::GetInt("kept"), 4);
 }
 
