@@ -158,11 +158,10 @@ TEST_F(SwitchInputTest, ReleaseSwitchTouchReportsAtOnceAndClicksWhileArmed) {
   EXPECT_TRUE(r.isFirstTouch) << "the game manager re-arms it";
   // disarmed (another screen's switch reported): no click, the release still counts
   r.isFirstTouch = false;
-  r.isFirstTimeSwitch = false;
   h->ClearLog();
   h->Find("Switch1")->SendMessage("FingerEnd", eng::MessageArg::Of(eng::Touch{}));
   EXPECT_FALSE(h->Logged("Play theClick"));
-  EXPECT_FALSE(r.isFirstTimeSwitch);
+  EXPECT_TRUE(r.isFirstTimeSwitch) << "no key press is waiting for its release";
   EXPECT_TRUE(h->Logged("GameManager SwitchUp says releaseRequired"));
   EXPECT_TRUE(r.isFirstTouch);
 }
