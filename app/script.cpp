@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/audio.h"
+#include "engine/gui.h"
 #include "engine/input.h"
 #include "engine/log.h"
 #include "engine/physics.h"
@@ -58,6 +59,22 @@ struct Driver {
       out << "audio " << src->gameObject().name << " clip=" << (src->clip() ? src->clip()->name() : "none")
           << " playing=" << eng::Str(src->isPlaying()) << " loop=" << eng::Str(src->loop) << '\n';
     }
+  }
+  // One line a control the GUI drew in the last frame; line breaks in a text show as \n.
+  void DumpGui() {
+    for (const eng::Gui::Drawn& d : eng::Gui::LastFrame()) {
+      out << "gui " << eng::Gui::KindName(d.kind) << ' ' << eng::Str(d.rect.x) << ',' << eng::Str(d.rect.y) << ','
+          << eng::Str(d.rect.width) << ',' << eng::Str(d.rect.height) << ' ' << d.style << ' ' << OneLine(d.text) << '\n';
+    }
+  }
+  void DumpTexts() {
+    for (const eng::Ref<eng::TextMesh>& t : eng::Render::lastDrawnTexts())
+      if (eng::TextMesh* m = t.get()) out << "text " << m->gameObject().name << ' ' << OneLine(m->text) << '\n';
+  }
+  static std::string OneLine(const std::string& s) {
+    std::string r;
+    for (char c : s) r += c == '\n' ? std::string("\\n") : std::string(1, c);
+    return r;
   }
   void DumpObjects() {
     eng::Scene* s = eng::SceneManager::active();
@@ -228,6 +245,9 @@ int RunScript(const std::string& path, std::ostream& out) {
       eng::GameObject* o = eng::FindObject(object);
       if (!o) out << "error: no object named " << object << '\n';
       else o->SendMessage(method, eng::MessageArg::Of(text), eng::SendOptions::RequireReceiver);
+    } else if (cmd == "type") {
+      // Text for the focused text field, arriving with the next frame.
+      eng::Input::QueueText(Rest(in));
     } else if (cmd == "screenshot") {
       std::string file = Rest(in);
       d.EnsureStarted();
@@ -241,7 +261,9 @@ int RunScript(const std::string& path, std::ostream& out) {
       else if (what == "scene") d.DumpScene();
       else if (what == "audio") d.DumpAudio();
       else if (what == "objects") d.DumpObjects();
-      else bad("dump prefs|scene|audio|objects");
+      else if (what == "gui") d.DumpGui();
+      else if (what == "texts") d.DumpTexts();
+      else bad("dump prefs|scene|audio|objects|gui|texts");
     } else {
       bad("unknown command '" + cmd + "'");
     }

@@ -15,13 +15,20 @@ struct ButtonSkin {
   unsigned colour;  // 0xRRGGBB
 };
 
-enum class Skin : int { SwitchOptions, ChooseLearner, MainMenu, ManageMusic };
+enum class Skin : int { SwitchOptions, ChooseLearner, MainMenu, ManageMusic, RecordedMusic, ClearPlaylist, LoadPlaylist,
+                        LoadPlaylistDead };
 
 inline constexpr ButtonSkin kSkins[] = {
     {"skin_switch_options", "Switch Options", 320, 120, 0x5f3dc4},
     {"skin_choose_learner", "Choose Learner", 320, 120, 0x495057},
     {"skin_main_menu", "Main Menu", 320, 120, 0x7048e8},
     {"skin_manage_music", "Manage Music", 312, 104, 0x1098ad},
+    // The playlist editors' row of buttons is 72 high.
+    {"skin_recorded_music", "Recorded Music", 216, 72, 0x1098ad},
+    {"skin_clear_playlist", "Clear Playlist", 252, 72, 0xe03131},
+    // The load-playlist control's live and dead looks.
+    {"skin_load_playlist", "Load Playlist", 176, 46, 0x1c7ed6},
+    {"skin_load_playlist_dead", "Load Playlist", 176, 46, 0x868e96},
 };
 inline constexpr int kSkinCount = static_cast<int>(std::size(kSkins));
 

@@ -149,7 +149,7 @@ class GameManager : public eng::Component {
   eng::Routine PlaySongCo(std::string customSongWithPath);
   eng::Routine PlayLabelSoundCo(std::string soundToPlay);
   std::string GetSongTitle();
-  static constexpr const char* kDefaultSongTitle = "Twinkle Twinkle Little Star";
+  static constexpr const char* kDefaultSongTitle = "Old MacDonald Had a Farm";  // track 14's
 
   // [SECTION] Timed and momentary play
   void UpdateTimedSwitchPlayStart();

@@ -32,15 +32,24 @@ std::vector<TouchEvent> g_touchLater;  // events held over to the next frame
 std::vector<MouseEvent> g_mouseQueue;
 bool g_mouseHeld[3] = {}, g_mouseDown[3] = {}, g_mouseUp[3] = {};
 Vec2 g_mouse{};
+bool g_mouseSeen = false;
+float g_wheelQueue = 0, g_wheel = 0;
+std::string g_textQueue, g_text;
 
+bool SameName(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
+  return true;
+}
 KeyState* Find(std::string_view name) {
   for (auto& k : g_keys)
-    if (k.name == name) return &k;
+    if (SameName(k.name, name)) return &k;
   return nullptr;
 }
 KeyState& FindOrAdd(std::string_view name) {
   if (KeyState* k = Find(name)) return *k;
-  g_keys.push_back({std::string(name)});
+  g_keys.push_back({Input::NormalizeKeyName(name)});
   return g_keys.back();
 }
 }  // namespace
@@ -66,6 +75,9 @@ bool Input::GetMouseButton(int b) { return b >= 0 && b < 3 && g_mouseHeld[b]; }
 bool Input::GetMouseButtonDown(int b) { return b >= 0 && b < 3 && g_mouseDown[b]; }
 bool Input::GetMouseButtonUp(int b) { return b >= 0 && b < 3 && g_mouseUp[b]; }
 Vec2 Input::mousePosition() { return g_mouse; }
+bool Input::mouseSeen() { return g_mouseSeen; }
+float Input::mouseWheel() { return g_wheel; }
+const std::string& Input::text() { return g_text; }
 
 void Input::QueueKey(std::string_view name, bool down) { g_keyQueue.push_back({std::string(name), down}); }
 void Input::QueueTouch(int fingerId, TouchPhase phase, Vec2 position) {
@@ -75,6 +87,8 @@ void Input::QueueMouseButton(int button, bool down, Vec2 position) {
   g_mouseQueue.push_back({button, down, position});
 }
 void Input::QueueMouseMove(Vec2 position) { g_mouseQueue.push_back({-1, false, position}); }
+void Input::QueueMouseWheel(float steps) { g_wheelQueue += steps; }
+void Input::QueueText(std::string_view utf8) { g_textQueue.append(utf8); }
 
 void Input::BeginFrame() {
   for (auto& k : g_keys) k.down = k.up = false;
@@ -131,9 +145,16 @@ void Input::BeginFrame() {
   }
   g_touchQueue.swap(g_touchLater);
 
+  // Assignments keep their capacity: a frame without typing allocates nothing.
+  g_text.assign(g_textQueue);
+  g_textQueue.clear();
+  g_wheel = g_wheelQueue;
+  g_wheelQueue = 0;
+
   for (int b = 0; b < 3; ++b) g_mouseDown[b] = g_mouseUp[b] = false;
   for (auto& e : g_mouseQueue) {
     g_mouse = e.pos;
+    g_mouseSeen = true;
     if (e.button < 0 || e.button >= 3) continue;
     if (e.down && !g_mouseHeld[e.button]) g_mouseDown[e.button] = true;
     if (!e.down && g_mouseHeld[e.button]) g_mouseUp[e.button] = true;
@@ -150,6 +171,10 @@ void Input::Reset() {
   g_touchLater.clear();
   g_mouseQueue.clear();
   g_mouse = {};
+  g_mouseSeen = false;
+  g_wheelQueue = g_wheel = 0;
+  g_textQueue.clear();
+  g_text.clear();
   for (int b = 0; b < 3; ++b) g_mouseHeld[b] = g_mouseDown[b] = g_mouseUp[b] = false;
 }
 

@@ -19,6 +19,8 @@ struct Touch {
   int tapCount = 1;
 };
 
+// Key names are the lower-case names SDL gives ("space", "backspace", "return", "left",
+// "left shift"); lookups ignore case, so "BackSpace" is "backspace".
 class Input {
  public:
   static bool GetKey(std::string_view name);      // held
@@ -33,12 +35,19 @@ class Input {
   static bool GetMouseButtonDown(int button);
   static bool GetMouseButtonUp(int button);
   static Vec2 mousePosition();  // origin bottom-left
+  static bool mouseSeen();      // a mouse has moved over the window since the start
+  static float mouseWheel();    // wheel steps this frame, up positive
+
+  // Text typed this frame (UTF-8), for the GUI's focused text field.
+  static const std::string& text();
 
   // Feeding (SDL events or a script); events apply at the next BeginFrame.
   static void QueueKey(std::string_view name, bool down);
   static void QueueTouch(int fingerId, TouchPhase phase, Vec2 position);
   static void QueueMouseButton(int button, bool down, Vec2 position);
   static void QueueMouseMove(Vec2 position);
+  static void QueueMouseWheel(float steps);
+  static void QueueText(std::string_view utf8);
   static void BeginFrame();
   static void Reset();
   // SDL key names ("Space", "Left Shift") as the lower-case names the app asks for.

@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "engine/audio.h"
+#include "engine/gui.h"
 #include "engine/input.h"
 #include "engine/log.h"
 #include "engine/notices.h"
@@ -70,6 +71,13 @@ void PollEvents() {
         }
         break;
       }
+      case SDL_TEXTINPUT:
+        Input::QueueText(e.text.text);
+        break;
+      case SDL_MOUSEWHEEL:
+        if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
+        Input::QueueMouseWheel(e.wheel.preciseY);
+        break;
       case SDL_MOUSEMOTION: {
         if (e.motion.which == SDL_TOUCH_MOUSEID) break;
         Vec2 p = ToLayout(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
@@ -148,6 +156,7 @@ bool Engine::Init(const EngineConfig& cfg) {
     }
   }
   Render::Init(g_window);
+  Gui::Init();
   Audio::Init(cfg.headless, cfg.audioFrequency, cfg.audioBufferFrames);
   if (cfg.openPrefs)
     Prefs::Open(Platform::persistentDataPath() + "/prefs.sqlite", sole ? Prefs::Access::ReadWrite : Prefs::Access::ReadOnly);
@@ -161,6 +170,7 @@ void Engine::Shutdown() {
   SceneManager::UnloadAll();
   Prefs::Close();
   Audio::Shutdown();
+  Gui::Shutdown();
   Render::Shutdown();
   if (g_window) SDL_DestroyWindow(g_window);
   g_window = nullptr;
@@ -206,7 +216,9 @@ void Engine::Frame() {
     s->RoutinePass();
     s->LateUpdatePass();
     Render::DrawFrame();
+    Gui::BeginFrame();
     s->GuiPass();
+    Gui::EndFrame();
     Render::Present();
     s->DestroyPending();
   }

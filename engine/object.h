@@ -84,6 +84,9 @@ class Component : public Object {
   bool enabled() const { return enabled_; }
   void SetEnabled(bool on) { enabled_ = on; }
   bool started() const { return started_; }
+  // Whether this component's OnGUI may use the automatic layout (GuiLayout); a component
+  // that places every control itself switches it off.
+  bool useGUILayout = true;
 
   // Lifecycle, called by the frame loop.
   virtual void Awake() {}

@@ -86,6 +86,7 @@ bool Takes(const Component& c) {
 
 // The frame's reusable buffers: grown in the first frames, then never again.
 std::vector<DrawItem> g_items;
+std::vector<Ref<TextMesh>> g_drawnTexts;
 std::vector<SDL_Vertex> g_verts;
 std::vector<int> g_indices;
 
@@ -490,6 +491,7 @@ void TextMesh::Gather(std::vector<DrawItem>& out) {
 
 bool TextMesh::Build(std::uint32_t, const View& view, DrawQuad& q) {
   if (!tex_ || !SetTexture(tex_.get(), q)) return false;
+  g_drawnTexts.emplace_back(this);
   Vec2 sz = drawnSize();
   const Transform& t = transform();
   Vec3 sc = t.lossyScale();
@@ -570,6 +572,7 @@ bool Render::Init(SDL_Window* window) {
   }
   SDL_SetRenderDrawBlendMode(g_renderer, SDL_BLENDMODE_BLEND);
   g_items.reserve(256);
+  g_drawnTexts.reserve(64);
   g_verts.reserve(1024);
   g_indices.reserve(1536);
   return true;
@@ -584,6 +587,7 @@ void Render::Shutdown() {
   for (auto& [k, f] : Fonts())
     if (f) TTF_CloseFont(f);
   Fonts().clear();
+  g_drawnTexts.clear();
   if (g_target) SDL_DestroyTexture(g_target);
   g_target = nullptr;
   if (g_renderer) SDL_DestroyRenderer(g_renderer);
@@ -600,6 +604,7 @@ void Render::Shutdown() {
 
 void Render::DrawFrame() {
   g_lastItems = g_lastCalls = 0;
+  g_drawnTexts.clear();
   if (!g_renderer) return;
   if (g_target) SDL_SetRenderTarget(g_renderer, g_target);
   Camera* cam = Camera::main();
@@ -695,6 +700,8 @@ bool Render::ReadPixel(int x, int y, Color& out) {
 }
 
 bool Render::available() { return g_renderer != nullptr; }
+SDL_Renderer* Render::sdlRenderer() { return g_renderer; }
+std::span<const Ref<TextMesh>> Render::lastDrawnTexts() { return g_drawnTexts; }
 bool Render::accelerated() { return g_accelerated; }
 int Render::lastItemCount() { return g_lastItems; }
 int Render::lastDrawCalls() { return g_lastCalls; }

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,7 @@
 struct SDL_Window;
 struct SDL_Surface;
 struct SDL_Texture;
+struct SDL_Renderer;
 
 namespace eng {
 
@@ -272,6 +274,10 @@ class Render {
   // The last frame: items drawn and geometry calls made.
   static int lastItemCount();
   static int lastDrawCalls();
+  // The text meshes the last frame drew, in draw order (the scripted driver's `dump texts`).
+  static std::span<const Ref<TextMesh>> lastDrawnTexts();
+  // The renderer that draws the frame, for the GUI's draw adapter; null without one.
+  static SDL_Renderer* sdlRenderer();
   // Reads one pixel of the last frame (layout pixels, origin bottom-left), for tests.
   static bool ReadPixel(int x, int y, Color& out);
 

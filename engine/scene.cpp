@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "engine/gui.h"
 #include "engine/log.h"
 #include "engine/time.h"
 
@@ -110,7 +111,11 @@ void Scene::LateUpdatePass() {
   ForEachLive([](Component& c) { c.LateUpdate(); });
 }
 void Scene::GuiPass() {
-  ForEachLive([](Component& c) { c.OnGUI(); });
+  ForEachLive([](Component& c) {
+    Gui::BeginComponent(c);
+    c.OnGUI();
+    Gui::EndComponent();
+  });
 }
 
 void Scene::RoutinePass() {

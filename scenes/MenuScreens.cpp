@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "controls/ButtonArt.h"
+#include "controls/GuardedButtons.h"
+#include "controls/PanelArt.h"
 #include "controls/NavigationButtons.h"
 #include "core/GameManager.h"
 #include "core/input/FingerManager.h"
@@ -21,6 +23,7 @@ using cells::Pair;
 using GM = GameManager;
 
 constexpr float kTextZ = -2;
+constexpr float kWarningZ = -5;  // in front of every button
 constexpr eng::Color kTextColour{1, 1, 1, 1};
 constexpr eng::Color kTextEdge{0.16f, 0.11f, 0.33f, 1};
 
@@ -33,21 +36,6 @@ constexpr float kLetsDoItWidth = 420;
 // Every sub-screen's way back sits at the bottom in the middle.
 constexpr eng::Vec2 kBackAt{512, 110};
 
-eng::TextMesh& AddText(eng::Scene& s, const char* name, const std::string& text, eng::Vec2 at, int size) {
-  eng::GameObject& o = s.CreateObject(name);
-  o.layer = eng::Layers::IgnoreRaycast;
-  o.transform().localPosition = {at.x, at.y, kTextZ};
-  auto& t = o.AddComponent<eng::TextMesh>();
-  t.text = text;
-  t.fontSize = size;
-  t.bold = true;
-  t.color = kTextColour;
-  t.outlineWidth = size >= 40 ? 4 : 3;
-  t.outlineColor = kTextEdge;
-  t.maxWidth = 960;
-  return t;
-}
-
 // Shown sizes: the tall cells 320 wide, the low ones 104 high, both at the cell's
 // proportions, so a row of mixed cells stands at one height.
 float ShownWidth(Pair p) {
@@ -56,8 +44,9 @@ float ShownWidth(Pair p) {
 }
 float SkinWidth(skins::Skin k) { return static_cast<float>(skins::SkinOf(k).w); }
 
-// The centres of a row of buttons of these widths, the row centred on the screen.
-std::vector<float> RowX(std::initializer_list<float> widths) {
+}  // namespace
+
+std::vector<float> ButtonRowX(std::initializer_list<float> widths) {
   constexpr float gap = 28;
   float total = -gap;
   for (float w : widths) total += w + gap;
@@ -69,6 +58,8 @@ std::vector<float> RowX(std::initializer_list<float> widths) {
   }
   return xs;
 }
+
+namespace {
 
 // The row of buttons that lead on from a sub-screen.
 constexpr float kOnwardY = 400;
@@ -84,7 +75,7 @@ void AddBackToMainMenu(eng::Scene& s) {
 
 // The note a play-mode screen shows when "Switch" says a switch is attached.
 eng::GameObject& AddSwitchNote(eng::Scene& s, const char* name, const char* text, float y) {
-  eng::TextMesh& t = AddText(s, name, text, {512, y}, 32);
+  eng::TextMesh& t = AddMenuText(s, name, text, {512, y}, 32);
   t.color = {1.0f, 0.95f, 0.6f, 1};
   t.gameObject().SetActive(false);
   return t.gameObject();
@@ -92,9 +83,56 @@ eng::GameObject& AddSwitchNote(eng::Scene& s, const char* name, const char* text
 
 }  // namespace
 
+eng::TextMesh& AddMenuText(eng::Scene& s, const char* name, const std::string& text, eng::Vec2 at, int size) {
+  eng::GameObject& o = s.CreateObject(name);
+  o.layer = eng::Layers::IgnoreRaycast;
+  o.transform().localPosition = {at.x, at.y, kTextZ};
+  auto& t = o.AddComponent<eng::TextMesh>();
+  t.text = text;
+  t.fontSize = size;
+  t.bold = true;
+  t.color = kTextColour;
+  t.outlineWidth = size >= 40 ? 4 : 3;
+  t.outlineColor = kTextEdge;
+  t.maxWidth = 960;
+  return t;
+}
+
 void BuildMenuFrame(eng::Scene& s, const char* title) {
   AddCameraAndBackground(s, "menu_background.png");
-  AddText(s, "Title", title, {512, 700}, 54);
+  AddMenuText(s, "Title", title, {512, 700}, 54);
+}
+
+eng::GameObject& AddPlaylistWarning(eng::Scene& s, const char* name, int card, eng::Vec2 centre,
+                                    std::initializer_list<const char*> lines) {
+  const panels::PanelArt& art = panels::kPanels[card];
+  const float w = static_cast<float>(art.w), h = static_cast<float>(art.h);
+  eng::GameObject& panel = s.CreateObject(name);
+  panel.transform().localPosition = {centre.x, centre.y, kWarningZ};
+  auto& look = panel.AddComponent<eng::MeshRenderer>();
+  look.size = {w, h};
+  look.material.mainTexture = eng::Texture::Load(ButtonArtPath(std::string(art.file) + ".png"));
+  panel.AddComponent<eng::BoxCollider>(eng::Vec3{0, 0, 0}, eng::Vec3{w, h, 1});
+  panel.AddComponent<CloseWarning>();
+  // The heading bigger than the lines under it; all of it dark on the light card.
+  const bool big = h > 200;
+  const float lineGap = big ? 54 : 34;
+  float y = (static_cast<float>(lines.size()) - 1) * lineGap / 2;
+  int i = 0;
+  for (const char* line : lines) {
+    eng::GameObject& t = s.CreateObject(std::string(name) + "Line" + std::to_string(++i), &panel);
+    t.layer = eng::Layers::IgnoreRaycast;
+    t.transform().localPosition = {0, y, -1};
+    auto& text = t.AddComponent<eng::TextMesh>();
+    text.text = line;
+    text.fontSize = i == 1 ? (big ? 42 : 26) : (big ? 30 : 20);
+    text.bold = i == 1;
+    text.color = {0.17f, 0.13f, 0.25f, 1};
+    text.maxWidth = w - 40;
+    y -= lineGap;
+  }
+  panel.SetActive(false);  // until a guard finds no playlist
+  return panel;
 }
 
 // [SECTION] The main menu and the screens before the play modes
@@ -110,8 +148,12 @@ void BuildMainMenu(eng::Scene& s) {
                                          {kColumnX[0], row[0]}, kMenuWidth);
   AddSpriteButton<ButtonMomentarySwitchPlay>(s, "ButtonMomentarySwitchPlay", Pair::ButtonMomentarySwitchPlayFrame,
                                              {kColumnX[1], row[0]}, kMenuWidth);
-  AddSpriteButton<ButtonSwitchUserChooseSongMain>(
-      s, "ButtonSwitchUserChooseSongMain", Pair::ButtonSwitchUserChooseSongFrame, {kColumnX[2], row[0]}, kMenuWidth);
+  // Play in the user's own order needs a playlist: without one a card says so, where no
+  // button lies under it (the card leaves every button touchable).
+  auto& userChooses = AddSpriteButton<ButtonSwitchUserChooseSong>(
+      s, "ButtonSwitchUserChooseSong", Pair::ButtonSwitchUserChooseSongFrame, {kColumnX[2], row[0]}, kMenuWidth);
+  userChooses.playlistWarning = &AddPlaylistWarning(s, "PlaylistWarning", static_cast<int>(panels::Panel::SmallWarningCard),
+                                                    {487, 150}, {"No playlist yet", "Make one: Create Playlist"});
 
   AddSpriteButton<ButtonChooseSong>(s, "ButtonChooseSong", Pair::ButtonChooseSongFrame, {kColumnX[0], row[1]},
                                     kMenuWidth);
@@ -143,8 +185,19 @@ void BuildChooseSongSwitchPlay(eng::Scene& s) {
 void BuildSwitchUserChoosesSong(eng::Scene& s) {
   BuildMenuFrame(s, "User Chooses Song");
   AddGameManager(s, GM::GM_SWITCH_USER_CHOOSES_SONGS);
-  AddOnward<ButtonCreatePlayList>(s, "ButtonCreatePlayList", Pair::ButtonCreatePlayListFrame, 512);
+  auto& letsDoIt = AddSpriteButton<ButtonLetsDoItSwitch>(s, "ButtonLetsDoItSwitch", Pair::ButtonLetsDoItFrame,
+                                                         {512, 480}, kLetsDoItWidth);
+  auto& create = AddSpriteButton<ButtonCreatePlayList>(s, "ButtonCreatePlayList", Pair::ButtonCreatePlayListFrame,
+                                                       {512, 296}, kMenuWidth);
   AddBackToMainMenu(s);
+  // Over both buttons, which take no touches while it shows; Main Menu stays clear of it.
+  letsDoIt.playlistWarning = &AddPlaylistWarning(s, "PlaylistWarning", static_cast<int>(panels::Panel::WarningCard),
+                                                 {512, 400},
+                                                 {"There is no playlist yet", "Make one with Create Playlist,",
+                                                  "then come back here.", "Touch this card to close it."});
+  letsDoIt.stuffToHide = {&letsDoIt.gameObject(), &create.gameObject()};
+  auto* closer = letsDoIt.playlistWarning->GetComponent<CloseWarning>();
+  closer->stuffToHide = letsDoIt.stuffToHide;
 }
 
 void BuildMomentarySwitchPlay(eng::Scene& s) {
@@ -176,25 +229,9 @@ void BuildChooseSongSwitchPlayPreset(eng::Scene& s) {
 
 void BuildChooseSongSwitchPlayCustom(eng::Scene& s) {
   BuildMenuFrame(s, "Choose a Custom Song");
-  const auto x = RowX({ShownWidth(Pair::ButtonPresetMusicFrame), SkinWidth(skins::Skin::ManageMusic)});
+  const auto x = ButtonRowX({ShownWidth(Pair::ButtonPresetMusicFrame), SkinWidth(skins::Skin::ManageMusic)});
   AddOnward<ButtonChoosePresetMusic>(s, "ButtonChoosePresetMusic", Pair::ButtonPresetMusicFrame, x[0]);
   AddSkinButton<ButtonManageMusic>(s, "ButtonManageMusic", skins::Skin::ManageMusic, {x[1], kOnwardY});
-  AddBackToMainMenu(s);
-}
-
-void BuildCreatePlaylistPreset(eng::Scene& s) {
-  BuildMenuFrame(s, "Playlist: Preset Songs");
-  const auto x = RowX({ShownWidth(Pair::ButtonCustomMusicFrame), ShownWidth(Pair::ButtonImDoneHereFrame)});
-  AddOnward<ButtonCustomMusic>(s, "ButtonCustomMusic", Pair::ButtonCustomMusicFrame, x[0]);
-  AddOnward<ButtonImDonePlaylist>(s, "ButtonImDonePlaylist", Pair::ButtonImDoneHereFrame, x[1]);
-  AddBackToMainMenu(s);
-}
-
-void BuildCreatePlaylist(eng::Scene& s) {
-  BuildMenuFrame(s, "Playlist: Custom Songs");
-  const auto x = RowX({ShownWidth(Pair::ButtonPresetMusicFrame), ShownWidth(Pair::ButtonImDoneHereFrame)});
-  AddOnward<ButtonPresetMusic>(s, "ButtonPresetMusic", Pair::ButtonPresetMusicFrame, x[0]);
-  AddOnward<ButtonImDonePlaylistManager>(s, "ButtonImDonePlaylistManager", Pair::ButtonImDoneHereFrame, x[1]);
   AddBackToMainMenu(s);
 }
 
@@ -209,7 +246,7 @@ void BuildManageCustomAudio(eng::Scene& s) {
 
 void BuildManageRecorded(eng::Scene& s) {
   BuildMenuFrame(s, "Recorded Songs");
-  const auto x = RowX({kMenuWidth, kMenuWidth});
+  const auto x = ButtonRowX({kMenuWidth, kMenuWidth});
   AddOnward<ButtonManageCustomAudioHome>(s, "ButtonManageCustomAudioHome", Pair::ButtonManageCustomAudioFrame, x[0]);
   AddOnward<ButtonRecordSounds>(s, "ButtonRecordSounds", Pair::ButtonRecordSoundsFrame, x[1]);
   AddBackToMainMenu(s);
@@ -254,7 +291,8 @@ void RegisterMenuScreens() {
   SceneManager::Register(GM::LEVEL_MOMENTARY_SWITCH_PLAY, "MomentarySwitchPlay", BuildMomentarySwitchPlay);
   SceneManager::Register(GM::LEVEL_TIMED_SWITCH_PLAY, "TimedSwitchPlay", BuildTimedSwitchPlay);
 
-  // The first five keep the indices the build list gave them; the scan list holds 12.
+  // The first five keep the indices the build list gave them; the scan list holds 12, the
+  // playlist editors 9, 15 and 19.
   struct Screen {
     int index;
     const char* name;
@@ -263,12 +301,10 @@ void RegisterMenuScreens() {
   const Screen screens[] = {
       {7, "RecordSongForSwitchPlay", BuildRecordSongForSwitchPlay},
       {8, "ManageCustomAudio", BuildManageCustomAudio},
-      {9, "CreatePlaylistPreset", BuildCreatePlaylistPreset},
       {10, "MediaPicker", BuildMediaPicker},
       {11, "MediaPickerPlaySong", BuildMediaPickerPlaySong},
       {13, "ChooseSongSwitchPlayPreset", BuildChooseSongSwitchPlayPreset},
       {14, "ChooseSongSwitchPlayCustom", BuildChooseSongSwitchPlayCustom},
-      {15, "CreatePlaylist", BuildCreatePlaylist},
       {16, "_ManageRecorded", BuildManageRecorded},
       {17, "_2ChooseLearner", BuildChooseLearner},
       {18, "SwitchOptions", BuildSwitchOptions},

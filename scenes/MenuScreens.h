@@ -2,13 +2,19 @@
 // the menus lead to. Each builder says which objects a screen holds; the buttons between
 // them make the map that docs/SCREENS.md draws.
 #pragma once
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "engine/render.h"
 #include "engine/scene.h"
 
 namespace sg {
 
 // Registers every menu screen by name and build index (1 to 5 are the main menu and the
 // screens before the play modes; the others from 7 up), replacing any placeholder of
-// the same name. The start-up screen, the playground and the scan list are not here.
+// the same name. The start-up screen, the playground, the scan list and the playlist
+// editors (PlaylistEditors.h) are not here.
 void RegisterMenuScreens();
 
 void BuildMainMenu(eng::Scene& s);
@@ -18,12 +24,10 @@ void BuildMomentarySwitchPlay(eng::Scene& s);
 void BuildTimedSwitchPlay(eng::Scene& s);
 void BuildRecordSongForSwitchPlay(eng::Scene& s);
 void BuildManageCustomAudio(eng::Scene& s);
-void BuildCreatePlaylistPreset(eng::Scene& s);
 void BuildMediaPicker(eng::Scene& s);
 void BuildMediaPickerPlaySong(eng::Scene& s);
 void BuildChooseSongSwitchPlayPreset(eng::Scene& s);
 void BuildChooseSongSwitchPlayCustom(eng::Scene& s);
-void BuildCreatePlaylist(eng::Scene& s);
 void BuildManageRecorded(eng::Scene& s);
 void BuildChooseLearner(eng::Scene& s);
 void BuildSwitchOptions(eng::Scene& s);
@@ -31,5 +35,16 @@ void BuildSwitchOptions(eng::Scene& s);
 // The camera with the touch dispatcher, the menu background and the screen's title:
 // what every menu screen starts with.
 void BuildMenuFrame(eng::Scene& s, const char* title);
+
+// A line of bold white text with a dark edge, centred at `at`, that touches pass through.
+eng::TextMesh& AddMenuText(eng::Scene& s, const char* name, const std::string& text, eng::Vec2 at, int size);
+
+// The centres of a row of buttons of these widths, the row centred on the screen.
+std::vector<float> ButtonRowX(std::initializer_list<float> widths);
+
+// The empty-playlist warning: a card (hidden until a guard shows it) that a touch closes,
+// with a heading and the lines under it.
+eng::GameObject& AddPlaylistWarning(eng::Scene& s, const char* name, int card, eng::Vec2 centre,
+                                    std::initializer_list<const char*> lines);
 
 }  // namespace sg

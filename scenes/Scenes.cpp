@@ -3,6 +3,7 @@
 #include "core/StartUpScript.h"
 #include "engine/scene.h"
 #include "scenes/MenuScreens.h"
+#include "scenes/PlaylistEditors.h"
 #include "scenes/Playground.h"
 
 namespace sg {
@@ -14,7 +15,8 @@ void StartUp(eng::Scene& s) { s.CreateObject("StartUp").AddComponent<StartUpScri
 void RegisterScenes() {
   eng::SceneManager::ClearRegistry();
   eng::SceneManager::Register(0, "StartUp", StartUp);
-  RegisterMenuScreens();  // 1 to 5, 7 to 11, 13 on
+  RegisterMenuScreens();      // 1 to 5, 7, 8, 10, 11, 13, 14, 16 to 18
+  RegisterPlaylistEditors();  // 9, 15, 19
   RegisterPlayground();   // 6
   RegisterScanByList(12);
 }

@@ -316,18 +316,23 @@ TEST_F(NavigationTest, TimedAndUserChoosesSongDeleteTricycleModeAtTheRelease) {
     const char* button;
     const char* opens;
   };
+  // No screen carries the unguarded user-chooses-song button; it stands on one of its own.
+  eng::SceneManager::Register(99, "UserChoosesBench", [](eng::Scene& s) {
+    s.CreateObject("ButtonSwitchUserChooseSongMain").AddComponent<sg::ButtonSwitchUserChooseSongMain>();
+  });
   for (const Case& c : {Case{"ButtonTimedSwitchPlay", "TimedSwitchPlay"},
                         Case{"ButtonSwitchUserChooseSongMain", "SwitchUserChoosesSong"}}) {
     SCOPED_TRACE(c.button);
+    const char* from = c.opens == std::string("TimedSwitchPlay") ? "MainMenu" : "UserChoosesBench";
     for (bool leaveEarly : {false, true}) {
       eng::Prefs::SetString("TricycleMode", "True");
-      h.Load("MainMenu");
+      h.Load(from);
       h.Frames(2);
       Release(*h.Find(c.button));
       EXPECT_FALSE(eng::Prefs::HasKey("TricycleMode"));
       if (leaveEarly) eng::SceneManager::LoadScene("CreatePlaylist");
       h.Seconds(0.9);
-      EXPECT_EQ(h.scene().name(), leaveEarly ? "CreatePlaylist" : "MainMenu");
+      EXPECT_EQ(h.scene().name(), leaveEarly ? "CreatePlaylist" : from);
       h.Seconds(0.2);
       EXPECT_EQ(h.scene().name(), leaveEarly ? "CreatePlaylist" : c.opens);
       EXPECT_FALSE(eng::Prefs::HasKey("TricycleMode"));

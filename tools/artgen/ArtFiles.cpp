@@ -2,6 +2,8 @@
 
 #include "tools/artgen/ArtFiles.h"
 
+#include "controls/PanelArt.h"
+
 #include <cairo.h>
 
 #include <cmath>
@@ -495,6 +497,8 @@ bool generateAll(const std::string& outDir) {
         ok = writeButtonSkin(k, false, (dir / (stem + ".png")).string()) && ok;
         ok = writeButtonSkin(k, true, (dir / (stem + "_down.png")).string()) && ok;
     }
+    for (int k = 0; k < panels::kPanelCount; ++k)
+        ok = writePanel(k, (dir / (std::string(panels::kPanels[k].file) + ".png")).string()) && ok;
     return ok;
 }
 

@@ -51,6 +51,8 @@ void drawButtonFace(cairo_t* cr, double x, double y, double w, double h, const B
 bool writeButtonSheet(int sheet, const std::string& path);
 bool writeButtonSkin(int skin, bool pressed, const std::string& path);
 bool writeMenuBackground(const std::string& path);
+// Picture k of the panel table (controls/PanelArt.h).
+bool writePanel(int panel, const std::string& path);
 
 // Writes every art file into outDir (which must exist). Returns false if any failed.
 bool generateAll(const std::string& outDir);

@@ -1,0 +1,41 @@
+// The pictures behind the playlist rows and the warning panels: pills under the song
+// and playlist titles, the highlight ring, the remove look, the add and remove marks,
+// the backdrops of the two columns and the warning card. tools/artgen draws them at
+// the size they are shown, so they are copied unscaled.
+//
+// Plain constexpr data: no engine types, so the art generator can include it.
+#pragma once
+#include <iterator>
+
+namespace sg::panels {
+
+enum class Kind { Pill, Ring, AddMark, RemoveMark, Backdrop, Card };
+
+struct PanelArt {
+  const char* file;  // "<file>.png"
+  int w, h;          // pixels, as shown
+  Kind kind;
+  unsigned colour;   // 0xRRGGBB
+  double alpha;      // of the fill
+};
+
+enum class Panel : int { SongRow, PlaylistRow, RowHighlight, RowRemove, AddMark, RemoveMark, SongsBackdrop,
+                         PlaylistBackdrop, WarningCard, SmallWarningCard };
+
+inline constexpr PanelArt kPanels[] = {
+    {"row_song", 248, 36, Kind::Pill, 0xffffff, 0.96},
+    {"row_playlist", 154, 34, Kind::Pill, 0xfff3bf, 0.97},
+    {"row_highlight", 264, 48, Kind::Ring, 0xffd43b, 1},
+    {"row_remove", 178, 36, Kind::Pill, 0xff6b6b, 1},
+    {"mark_add", 34, 34, Kind::AddMark, 0x2f9e44, 1},
+    {"mark_remove", 24, 24, Kind::RemoveMark, 0xe03131, 1},
+    {"backdrop_songs", 612, 560, Kind::Backdrop, 0x1b1440, 0.42},
+    {"backdrop_playlist", 360, 590, Kind::Backdrop, 0x1b1440, 0.42},
+    {"card_warning", 680, 320, Kind::Card, 0xfff9db, 1},
+    {"card_warning_small", 292, 112, Kind::Card, 0xfff9db, 1},
+};
+inline constexpr int kPanelCount = static_cast<int>(std::size(kPanels));
+
+constexpr const PanelArt& PanelOf(Panel p) { return kPanels[static_cast<int>(p)]; }
+
+}  // namespace sg::panels

@@ -1,0 +1,351 @@
+// The immediate-mode GUI as a user meets it: controls drawn where they are asked for,
+// pressed by finger 0, edited by typing and editing keys, scrolled, windowed, styled.
+#include "engine/gui.h"
+
+#include <gtest/gtest.h>
+#include <imgui.h>
+
+#include <SDL.h>
+
+#include <functional>
+#include <string>
+
+#include "engine/input.h"
+#include "engine/physics.h"
+#include "engine/render.h"
+#include "engine/scene.h"
+#include "support/harness.h"
+
+namespace {
+
+using eng::Gui;
+using eng::Rect;
+
+// A component whose GUI pass is the test's.
+class Probe : public eng::Component {
+ public:
+  std::function<void()> gui;
+  void OnGUI() override {
+    if (gui) gui();
+  }
+};
+
+bool Near(eng::Color a, eng::Color b) {
+  return std::fabs(a.r - b.r) < 0.03f && std::fabs(a.g - b.g) < 0.03f && std::fabs(a.b - b.b) < 0.03f;
+}
+
+class GuiTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    eng::SceneManager::Register(0, "Gui", [](eng::Scene& s) {
+      auto& cam = s.CreateObject("Camera");
+      cam.transform().localPosition = {512, 384, -10};
+      cam.AddComponent<eng::Camera>().backgroundColor = {0, 0, 0, 1};
+      s.CreateObject("Probe").AddComponent<Probe>();
+    });
+    h.Load("Gui");
+    probe = h.Find("Probe")->GetComponent<Probe>();
+    red.name = "Red";
+    red.background = {1, 0, 0, 1};
+    red.activeBackground = {0, 0, 1, 1};
+    red.textColor = {1, 1, 1, 1};
+    skin.AddStyle(red);
+  }
+  // GUI pixels (origin top-left) as the layout's touch points (origin bottom-left).
+  static void Touch(eng::TouchPhase ph, float gx, float gy) { eng::Input::QueueTouch(0, ph, {gx, 768 - gy}); }
+  static eng::Color Pixel(int gx, int gy) {
+    eng::Color c;
+    EXPECT_TRUE(eng::Render::ReadPixel(gx, 767 - gy, c));
+    return c;
+  }
+  static std::string Dump() {
+    std::string out;
+    for (const Gui::Drawn& d : Gui::LastFrame()) {
+      out += std::string(Gui::KindName(d.kind)) + " " + eng::Str(d.rect.x) + "," + eng::Str(d.rect.y) + "," +
+             eng::Str(d.rect.width) + "," + eng::Str(d.rect.height) + " " + d.style + " " + d.text + "\n";
+    }
+    return out;
+  }
+  static void Key(const char* name) {
+    eng::Input::QueueKey(name, true);
+    eng::Input::QueueKey(name, false);
+  }
+
+  test::Harness h{false};
+  Probe* probe = nullptr;
+  eng::GuiSkin skin{"test"};
+  eng::GuiStyle red;
+};
+
+TEST_F(GuiTest, ControlsAreDrawnAndListedWhereTheyAreAsked) {
+  probe->gui = [&] {
+    Gui::SetSkin(&skin);
+    Gui::Label({50, 150, 240, 28}, "Frère Jacques", "Red");
+    Gui::Button({400, 300, 200, 60}, "Für Elise");
+    Gui::Label({0, 0, 10, 10}, "", "NoSuchStyle");
+  };
+  h.Frames(2);
+  EXPECT_EQ(Dump(),
+            "label 50,150,240,28 Red Frère Jacques\n"
+            "button 400,300,200,60 button Für Elise\n"
+            "label 0,0,10,10 label \n");
+  EXPECT_TRUE(Near(Pixel(52, 152), {1, 0, 0, 1}));
+  EXPECT_TRUE(Near(Pixel(49, 152), {0, 0, 0, 1})) << "nothing outside the rectangle";
+  EXPECT_TRUE(Near(Pixel(289, 177), {1, 0, 0, 1}));
+  EXPECT_EQ(h.CountLogged("warning: GUI: the skin \"test\" has no style \"NoSuchStyle\""), 1) << "reported once";
+}
+
+TEST_F(GuiTest, TheFontsHoldLatin1AndLatinExtendedA) {
+  probe->gui = [&] { Gui::Label({0, 0, 300, 40}, "Frère Jacques, Für Elise, Dvořák, Łódź"); };
+  h.Frames(2);
+  ImFont* font = ImGui::GetIO().Fonts->Fonts[0];
+  for (ImWchar c : {0x00E8, 0x00FC, 0x00C9, 0x00FF, 0x0159, 0x0141, 0x0161, 0x017E, 0x2019}) {
+    SCOPED_TRACE(c);
+    EXPECT_NE(font->FindGlyphNoFallback(c), nullptr);
+  }
+}
+
+TEST_F(GuiTest, AButtonActsOnTheReleaseOverItAndShowsItsPressedLookWhileHeld) {
+  int pressed = 0;
+  probe->gui = [&] {
+    Gui::SetSkin(&skin);
+    pressed += Gui::Button({100, 100, 200, 80}, "Go", "Red");
+  };
+  h.Frames(2);
+  Touch(eng::TouchPhase::Began, 150, 140);
+  h.Frames(1);
+  EXPECT_EQ(pressed, 0);
+  h.Frames(1);
+  EXPECT_TRUE(Near(Pixel(105, 105), {0, 0, 1, 1})) << "held: the pressed look";
+  Touch(eng::TouchPhase::Ended, 150, 140);
+  h.Frames(1);
+  EXPECT_EQ(pressed, 1);
+  h.Frames(2);
+  EXPECT_EQ(pressed, 1);
+  EXPECT_TRUE(Near(Pixel(105, 105), {1, 0, 0, 1}));
+
+  // Down on it, lifted elsewhere: nothing.
+  Touch(eng::TouchPhase::Began, 150, 140);
+  h.Frames(1);
+  Touch(eng::TouchPhase::Moved, 500, 500);
+  h.Frames(1);
+  Touch(eng::TouchPhase::Ended, 500, 500);
+  h.Frames(2);
+  EXPECT_EQ(pressed, 1);
+  // Down elsewhere, lifted on it: nothing either.
+  Touch(eng::TouchPhase::Began, 500, 500);
+  h.Frames(1);
+  Touch(eng::TouchPhase::Moved, 150, 140);
+  h.Frames(1);
+  Touch(eng::TouchPhase::Ended, 150, 140);
+  h.Frames(2);
+  EXPECT_EQ(pressed, 1);
+}
+
+TEST_F(GuiTest, TypingAndEditingKeysGoToTheFocusedField) {
+  std::string name = "Song", other;
+  probe->gui = [&] {
+    Gui::SetNextControlName("Name");
+    Gui::TextField({428, 212, 250, 44}, name);
+    Gui::SetNextControlName("Other");
+    Gui::TextField({428, 300, 250, 44}, other);
+  };
+  h.Frames(2);
+  eng::Input::QueueText("x");  // nothing has the focus yet
+  h.Frames(1);
+  EXPECT_EQ(name, "Song");
+  EXPECT_EQ(Gui::GetNameOfFocusedControl(), "");
+
+  Gui::FocusControl("Name");
+  h.Frames(2);
+  EXPECT_EQ(Gui::GetNameOfFocusedControl(), "Name");
+  eng::Input::QueueText(" Two");
+  h.Frames(1);
+  EXPECT_EQ(name, "Song Two");
+  Key("BackSpace");
+  h.Frames(1);
+  EXPECT_EQ(name, "Song Tw");
+  Key("Left");
+  h.Frames(1);
+  Key("Left");
+  h.Frames(1);
+  eng::Input::QueueText("é");
+  h.Frames(1);
+  EXPECT_EQ(name, "Song éTw");
+  Key("Right");
+  h.Frames(1);
+  Key("backspace");
+  h.Frames(1);
+  EXPECT_EQ(name, "Song éw");
+  EXPECT_EQ(other, "");
+  EXPECT_EQ(Dump(), "field 428,212,250,44 textfield Song éw\nfield 428,300,250,44 textfield \n");
+
+  Key("Return");  // a one-line field ends its editing
+  h.Frames(1);
+  EXPECT_EQ(Gui::GetNameOfFocusedControl(), "");
+  eng::Input::QueueText("!");
+  h.Frames(1);
+  EXPECT_EQ(name, "Song éw");
+
+  // A touch on a field gives it the focus.
+  Touch(eng::TouchPhase::Began, 500, 320);
+  h.Frames(1);
+  Touch(eng::TouchPhase::Ended, 500, 320);
+  h.Frames(1);
+  EXPECT_EQ(Gui::GetNameOfFocusedControl(), "Other");
+  eng::Input::QueueText("ok");
+  h.Frames(1);
+  EXPECT_EQ(other, "ok");
+}
+
+TEST_F(GuiTest, TextTypedOnTheKeyboardArrivesThroughSdlTextInput) {
+  std::string name;
+  probe->gui = [&] {
+    Gui::SetNextControlName("Name");
+    Gui::TextField({100, 100, 300, 44}, name);
+    Gui::FocusControl("Name");
+  };
+  h.Frames(3);
+  SDL_Event e{};
+  e.type = SDL_TEXTINPUT;
+  std::snprintf(e.text.text, sizeof e.text.text, "%s", "Für");
+  SDL_PushEvent(&e);
+  h.Frames(1);
+  EXPECT_EQ(name, "Für");
+}
+
+TEST_F(GuiTest, ATextAreaBreaksLinesOnReturn) {
+  std::string text = "one";
+  probe->gui = [&] {
+    Gui::SetNextControlName("Area");
+    Gui::TextArea({25, 25, 400, 200}, text);
+  };
+  h.Frames(1);
+  Gui::FocusControl("Area");
+  h.Frames(2);
+  Key("End");
+  h.Frames(1);
+  Key("Return");
+  h.Frames(1);
+  eng::Input::QueueText("two");
+  h.Frames(1);
+  EXPECT_EQ(text, "one\ntwo");
+  EXPECT_EQ(Gui::GetNameOfFocusedControl(), "Area");
+  EXPECT_EQ(Dump(), "area 25,25,400,200 textarea one\ntwo\n");
+}
+
+TEST_F(GuiTest, AScrollViewPlacesItsContentsByTheScrollPositionHeldToTheContent) {
+  eng::Vec2 scroll{0, 50}, returned{};
+  probe->gui = [&] {
+    returned = Gui::BeginScrollView({25, 25, 400, 400}, scroll, {0, 0, 380, 600});
+    Gui::Label({0, 100, 200, 30}, "inside");
+    Gui::EndScrollView();
+    Gui::Label({600, 100, 200, 30}, "outside");
+  };
+  h.Frames(2);
+  EXPECT_EQ(returned, (eng::Vec2{0, 50}));
+  EXPECT_EQ(Dump(), "label 25,75,200,30 label inside\nlabel 600,100,200,30 label outside\n");
+  scroll = {0, 1000};
+  h.Frames(2);
+  EXPECT_EQ(returned, (eng::Vec2{0, 200})) << "600 of content in a 400 view";
+  EXPECT_EQ(Gui::LastFrame()[0].rect.y, -75);
+}
+
+TEST_F(GuiTest, AWindowHoldsItsControlsAndStandsAboveTheScreensOwn) {
+  int windowPressed = 0, screenPressed = 0;
+  eng::GuiStyle blue = red;
+  blue.name = "Blue";
+  blue.background = {0, 0, 1, 1};
+  skin.AddStyle(blue);
+  probe->gui = [&] {
+    Gui::SetSkin(&skin);
+    Gui::Window(
+        7, {200, 200, 400, 300},
+        [&](int id) {
+          EXPECT_EQ(id, 7);
+          windowPressed += Gui::Button({50, 50, 200, 80}, "In the window");
+        },
+        "Touch a Song Title to manage", "Blue");
+    screenPressed += Gui::Button({200, 200, 400, 300}, "Under it", "Red");  // drawn later, still below
+  };
+  h.Frames(2);
+  EXPECT_EQ(Dump(),
+            "window 200,200,400,300 Blue Touch a Song Title to manage\n"
+            "button 250,250,200,80 button In the window\n"
+            "button 200,200,400,300 Red Under it\n");
+  EXPECT_TRUE(Near(Pixel(580, 480), {0, 0, 1, 1}));
+  Touch(eng::TouchPhase::Began, 300, 290);
+  h.Frames(1);
+  Touch(eng::TouchPhase::Ended, 300, 290);
+  h.Frames(1);
+  EXPECT_EQ(windowPressed, 1);
+  EXPECT_EQ(screenPressed, 0);
+}
+
+TEST_F(GuiTest, ASliderFollowsTheFingerWithinItsRange) {
+  float value = 1;
+  probe->gui = [&] { value = Gui::HorizontalSlider({100, 400, 520, 40}, value, 0, 5); };
+  h.Frames(2);
+  EXPECT_EQ(Dump(), "slider 100,400,520,40 horizontalslider 1\n");
+  Touch(eng::TouchPhase::Began, 900, 420);  // outside: nothing
+  h.Frames(1);
+  Touch(eng::TouchPhase::Ended, 900, 420);
+  h.Frames(1);
+  EXPECT_FLOAT_EQ(value, 1);
+  Touch(eng::TouchPhase::Began, 360, 420);  // the middle of the track
+  h.Frames(1);
+  EXPECT_FLOAT_EQ(value, 2.5f);
+  Touch(eng::TouchPhase::Moved, 5000, 420);
+  h.Frames(1);
+  EXPECT_FLOAT_EQ(value, 5);
+  Touch(eng::TouchPhase::Ended, 5000, 420);
+  h.Frames(1);
+  EXPECT_FLOAT_EQ(value, 5);
+}
+
+TEST_F(GuiTest, TheAutomaticLayoutStacksControlsAndIsRefusedWhereSwitchedOff) {
+  probe->gui = [&] {
+    eng::GuiLayout::BeginArea({50, 392, 412, 326});
+    eng::GuiLayout::HorizontalSlider(1, 0, 5);
+    eng::GuiLayout::Label("Switch Activation Signal Interval: 1 seconds");
+    eng::GuiLayout::EndArea();
+  };
+  h.Frames(2);
+  auto drawn = Gui::LastFrame();
+  ASSERT_EQ(drawn.size(), 2u);
+  EXPECT_EQ(drawn[0].rect.x, 50);
+  EXPECT_EQ(drawn[0].rect.y, 392);
+  EXPECT_EQ(drawn[0].rect.width, 412);
+  EXPECT_EQ(drawn[1].rect.y, drawn[0].rect.y + drawn[0].rect.height + 4);
+  EXPECT_EQ(drawn[1].text, "Switch Activation Signal Interval: 1 seconds");
+
+  probe->useGUILayout = false;
+  h.Frames(1);
+  EXPECT_TRUE(Gui::LastFrame().empty());
+  EXPECT_TRUE(h.LoggedContaining("switched the automatic layout off but makes layout calls"));
+}
+
+TEST_F(GuiTest, AnOnGuiThatLeavesAViewOpenDoesNotBreakTheNextOne) {
+  auto& second = h.scene().CreateObject("Second").AddComponent<Probe>();
+  probe->gui = [&] { Gui::BeginScrollView({0, 0, 100, 100}, {0, 0}, {0, 0, 100, 400}); };
+  second.gui = [&] { Gui::Label({300, 300, 100, 30}, "after"); };
+  h.Frames(3);
+  EXPECT_TRUE(h.LoggedContaining("left a window, scroll view or area open"));
+  ASSERT_EQ(Gui::LastFrame().size(), 1u);
+  EXPECT_EQ(Gui::LastFrame()[0].rect.x, 300) << "placed on the screen, not in the view left open";
+}
+
+TEST_F(GuiTest, TheOnScreenKeyboardIsVisibleWhileOpenAndActive) {
+  EXPECT_FALSE(eng::OnScreenKeyboard::visible());
+  auto k = eng::OnScreenKeyboard::Open("text");
+  EXPECT_EQ(k->text, "text");
+  EXPECT_TRUE(k->active());
+  EXPECT_TRUE(eng::OnScreenKeyboard::visible());
+  k->SetActive(false);
+  EXPECT_FALSE(eng::OnScreenKeyboard::visible());
+  k->SetActive(true);
+  k.reset();
+  EXPECT_FALSE(eng::OnScreenKeyboard::visible());
+}
+
+}  // namespace

@@ -1,0 +1,122 @@
+// The pictures of controls/PanelArt.h: row pills, the highlight ring, the add and remove
+// marks, the column backdrops and the warning cards, in the buttons' style (a fill with
+// a dark outline).
+
+#include <cairo.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "controls/PanelArt.h"
+#include "tools/artgen/ArtFiles.h"
+
+namespace sg::art {
+namespace {
+
+void markCross(cairo_t* cr, double cx, double cy, double r, bool plus) {
+    for (int pass = 0; pass < 2; ++pass) {
+        cairo_new_path(cr);
+        if (plus) {
+            cairo_move_to(cr, cx - r, cy);
+            cairo_line_to(cr, cx + r, cy);
+            cairo_move_to(cr, cx, cy - r);
+            cairo_line_to(cr, cx, cy + r);
+        } else {
+            const double d = r * 0.75;
+            cairo_move_to(cr, cx - d, cy - d);
+            cairo_line_to(cr, cx + d, cy + d);
+            cairo_move_to(cr, cx + d, cy - d);
+            cairo_line_to(cr, cx - d, cy + d);
+        }
+        setRgb(cr, pass == 0 ? kInk : kWhite);
+        cairo_set_line_width(cr, r * (pass == 0 ? 0.62 : 0.34));
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+        cairo_stroke(cr);
+    }
+}
+
+void drawPanel(cairo_t* cr, const panels::PanelArt& p) {
+    const double w = p.w, h = p.h;
+    const Rgb fill = rgb(p.colour);
+    const Pen pen{cr, 1};
+    switch (p.kind) {
+        case panels::Kind::Pill:
+            pen.roundRectPath(1.5, 1.5, w - 3, h - 3, (h - 3) / 2);
+            setRgb(cr, fill, p.alpha);
+            cairo_fill_preserve(cr);
+            setRgb(cr, kInk, 0.85);
+            cairo_set_line_width(cr, 2);
+            cairo_stroke(cr);
+            break;
+        case panels::Kind::Ring:
+            // A glowing ring: the song's pill sits inside it.
+            for (int i = 0; i < 3; ++i) {
+                const double inset = 1.5 + i * 2.5;
+                pen.roundRectPath(inset, inset, w - 2 * inset, h - 2 * inset, (h - 2 * inset) / 2);
+                setRgb(cr, fill, 0.35 + 0.3 * i);
+                cairo_set_line_width(cr, 3);
+                cairo_stroke(cr);
+            }
+            break;
+        case panels::Kind::AddMark:
+        case panels::Kind::RemoveMark: {
+            const double r = std::min(w, h) / 2 - 1.5;
+            cairo_new_path(cr);
+            cairo_arc(cr, w / 2, h / 2, r, 0, kTau);
+            setRgb(cr, fill, p.alpha);
+            cairo_fill_preserve(cr);
+            setRgb(cr, kInk);
+            cairo_set_line_width(cr, 2);
+            cairo_stroke(cr);
+            markCross(cr, w / 2, h / 2, r * 0.55, p.kind == panels::Kind::AddMark);
+            break;
+        }
+        case panels::Kind::Backdrop:
+            pen.roundRectPath(1, 1, w - 2, h - 2, 22);
+            setRgb(cr, fill, p.alpha);
+            cairo_fill_preserve(cr);
+            setRgb(cr, kWhite, 0.25);
+            cairo_set_line_width(cr, 2);
+            cairo_stroke(cr);
+            break;
+        case panels::Kind::Card:
+            // A card standing on its shadow, with a warm edge.
+            pen.roundRectPath(6, 10, w - 10, h - 12, 26);
+            setRgb(cr, kInk, 0.45);
+            cairo_fill(cr);
+            pen.roundRectPath(3, 3, w - 10, h - 12, 26);
+            setRgb(cr, fill, p.alpha);
+            cairo_fill_preserve(cr);
+            setRgb(cr, rgb(0xf08c00));
+            cairo_set_line_width(cr, 5);
+            cairo_stroke(cr);
+            break;
+    }
+}
+
+}  // namespace
+
+bool writePanel(int panel, const std::string& path) {
+    if (panel < 0 || panel >= panels::kPanelCount) {
+        std::fprintf(stderr, "artgen: no panel %d\n", panel);
+        return false;
+    }
+    const panels::PanelArt& p = panels::kPanels[panel];
+    std::unique_ptr<cairo_surface_t, void (*)(cairo_surface_t*)> img(
+        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, p.w, p.h), cairo_surface_destroy);
+    std::unique_ptr<cairo_t, void (*)(cairo_t*)> ctx(cairo_create(img.get()), cairo_destroy);
+    drawPanel(ctx.get(), p);
+    if (cairo_status(ctx.get()) != CAIRO_STATUS_SUCCESS) {
+        std::fprintf(stderr, "artgen: drawing %s failed\n", path.c_str());
+        return false;
+    }
+    cairo_surface_flush(img.get());
+    if (cairo_surface_write_to_png(img.get(), path.c_str()) != CAIRO_STATUS_SUCCESS) {
+        std::fprintf(stderr, "artgen: cannot write %s\n", path.c_str());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace sg::art
