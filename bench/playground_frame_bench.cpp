@@ -4,31 +4,11 @@
 // and the allocations a frame makes once the screen runs (goal: none).
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
 #include "bench_support.h"
 #include "core/sprites/Dancers.h"
 #include "engine/render.h"
 #include "engine/scene.h"
 #include "scenes/PlayVisuals.h"
-
-namespace {
-std::atomic<long> g_allocations{0};
-}
-
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-// Counts every allocation of the process, to show that a frame of sprites needs none.
-void* operator new(std::size_t n) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -41,14 +21,14 @@ void BM_PlaygroundVisualsFrame(benchmark::State& state) {
   for (int g = 0; g < dancers->numGroups && g < state.range(0); ++g) dancers->AddGroup(g);
   for (int i = 0; i < 30; ++i) eng::Engine::Frame();  // every buffer has its size now
 
-  long allocationsBefore = g_allocations.load();
+  long allocationsBefore = bench::Allocations();
   long frames = 0;
   for (auto _ : state) {
     eng::Engine::Frame();
     ++frames;
   }
   state.counters["allocations_per_frame"] =
-      static_cast<double>(g_allocations.load() - allocationsBefore) / static_cast<double>(frames ? frames : 1);
+      static_cast<double>(bench::Allocations() - allocationsBefore) / static_cast<double>(frames ? frames : 1);
   state.counters["texture_MB"] = static_cast<double>(eng::Texture::TotalBytes()) / (1024.0 * 1024.0);
   state.counters["items_drawn"] = eng::Render::lastItemCount();
   state.counters["draw_calls"] = eng::Render::lastDrawCalls();

@@ -23,8 +23,8 @@ enum class Panel : int { SongRow, PlaylistRow, RowHighlight, RowRemove, AddMark,
                          PlaylistBackdrop, WarningCard, SmallWarningCard };
 
 inline constexpr PanelArt kPanels[] = {
-    {"row_song", 248, 36, Kind::Pill, 0xffffff, 0.96},
-    {"row_playlist", 154, 34, Kind::Pill, 0xfff3bf, 0.97},
+    {"row_song", 248, 36, Kind::Pill, 0xffffff, 1},
+    {"row_playlist", 154, 34, Kind::Pill, 0xfff3bf, 1},
     {"row_highlight", 264, 48, Kind::Ring, 0xffd43b, 1},
     {"row_remove", 178, 36, Kind::Pill, 0xff6b6b, 1},
     {"mark_add", 34, 34, Kind::AddMark, 0x2f9e44, 1},

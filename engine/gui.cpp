@@ -60,6 +60,13 @@ struct Named {
   ImGuiID id = 0;
 };
 
+// The font atlas in one text colour: the software renderer copies glyphs from it without
+// modulating each one, which costs it three times as much.
+struct Tint {
+  ImU32 colour;
+  SDL_Texture* texture;
+};
+
 struct ScrollMemory {
   ImGuiID id;
   Vec2 returned;
@@ -79,6 +86,7 @@ struct State {
   bool atlasDirty = true;
   SDL_Texture* atlas = nullptr;
   std::uint64_t atlasGeneration = 0;
+  std::vector<Tint> tints;
 
   std::string nextName;
   bool hasNextName = false;
@@ -130,7 +138,11 @@ void WantFont(int size, bool bold) {
 }
 
 void FreeAtlasTexture() {
-  if (g.atlas && g.atlasGeneration == Render::generation() && Render::sdlRenderer()) SDL_DestroyTexture(g.atlas);
+  const bool live = g.atlasGeneration == Render::generation() && Render::sdlRenderer();
+  if (g.atlas && live) SDL_DestroyTexture(g.atlas);
+  for (const Tint& t : g.tints)
+    if (live) SDL_DestroyTexture(t.texture);
+  g.tints.clear();
   g.atlas = nullptr;
 }
 
@@ -177,8 +189,7 @@ void BuildAtlas() {
     }
   }
   atlas->SetTexID(reinterpret_cast<ImTextureID>(g.atlas));
-  atlas->ClearTexData();
-  g.atlasDirty = false;
+  g.atlasDirty = false;  // its pixels stay, for the tinted copies
 }
 
 // The font of that size and weight, or the nearest one the atlas holds.
@@ -992,6 +1003,33 @@ bool IsRect(const ImDrawVert* v, const ImDrawIdx* i) {
          d.uv.x == a.uv.x && a.pos.x < c.pos.x && a.pos.y < c.pos.y && a.uv.x <= c.uv.x && a.uv.y <= c.uv.y;
 }
 
+constexpr std::size_t kMaxTints = 8;  // more colours than that are modulated copy by copy
+
+SDL_Texture* TintedAtlas(ImU32 colour) {
+  for (const Tint& t : g.tints)
+    if (t.colour == colour) return t.texture;
+  unsigned char* rgba = nullptr;
+  int w = 0, h = 0;
+  ImGui::GetIO().Fonts->GetTexDataAsRGBA32(&rgba, &w, &h);
+  if (g.tints.size() >= kMaxTints || !rgba) return nullptr;
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!s) return nullptr;
+  const SDL_Color c = ToSdl(colour);
+  for (int y = 0; y < h; ++y) {
+    auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
+    for (int x = 0; x < w; ++x) {
+      const Uint32 alpha = rgba[(y * w + x) * 4 + 3] * c.a / 255u;
+      row[x] = (alpha << 24) | (Uint32{c.r} << 16) | (Uint32{c.g} << 8) | c.b;
+    }
+  }
+  SDL_Texture* t = SDL_CreateTextureFromSurface(Render::sdlRenderer(), s);
+  SDL_FreeSurface(s);
+  if (!t) return nullptr;
+  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+  g.tints.push_back({colour, t});
+  return t;
+}
+
 void DrawRect(SDL_Renderer* r, SDL_Texture* t, int tw, int th, const ImDrawVert& a, const ImDrawVert& c) {
   SDL_FRect dst{a.pos.x, a.pos.y, c.pos.x - a.pos.x, c.pos.y - a.pos.y};
   if (a.uv.x == c.uv.x && a.uv.y == c.uv.y) {  // one texel (the atlas's white one): a flat fill
@@ -1005,7 +1043,14 @@ void DrawRect(SDL_Renderer* r, SDL_Texture* t, int tw, int th, const ImDrawVert&
                static_cast<int>(std::lround((c.uv.x - a.uv.x) * static_cast<float>(tw))),
                static_cast<int>(std::lround((c.uv.y - a.uv.y) * static_cast<float>(th)))};
   if (src.w <= 0 || src.h <= 0) return;
-  Modulate(t, a.col);
+  ImU32 mod = a.col;
+  if (t == g.atlas && mod != 0xFFFFFFFFu) {
+    if (SDL_Texture* tinted = TintedAtlas(mod)) {
+      t = tinted;
+      mod = 0xFFFFFFFFu;
+    }
+  }
+  Modulate(t, mod);
   SDL_RenderCopyF(r, t, &src, &dst);
 }
 

@@ -62,10 +62,24 @@ Transform& Component::transform() const { return owner_->transform(); }
 
 void Component::StartRoutine(Routine r) {
   if (!r.Valid()) return;
+  const std::uint64_t stops = stops_;
+  ++resuming_;
   r.Resume();
+  if (--resuming_ == 0) stopped_.clear();
+  if (stops != stops_) return;  // it stopped this component's routines, itself among them
   if (!r.Done()) routines_.push_back(std::move(r));
 }
-void Component::StopAllRoutines() { routines_.clear(); }
+
+void Component::StopAllRoutines() {
+  ++stops_;
+  if (resuming_ == 0) {
+    routines_.clear();
+    return;
+  }
+  // Called from inside a routine of this component: its frame must outlive this call.
+  for (Routine& r : routines_) stopped_.push_back(std::move(r));
+  routines_.clear();
+}
 
 bool Component::ResumeRoutines(std::uint64_t frame, double gameTime, double realTime) {
   if (routines_.empty()) return false;
@@ -73,8 +87,12 @@ bool Component::ResumeRoutines(std::uint64_t frame, double gameTime, double real
   std::uint64_t self = instanceId();
   for (std::size_t i = 0; i < routines_.size(); ++i) {
     if (routines_[i].Ready(frame, gameTime, realTime)) {
+      const std::uint64_t stops = stops_;
+      ++resuming_;
       routines_[i].Resume();
       if (!IsAlive(self)) return true;
+      if (--resuming_ == 0) stopped_.clear();
+      if (stops != stops_) return false;  // every routine was stopped meanwhile
     }
   }
   std::erase_if(routines_, [](const Routine& r) { return r.Done(); });

@@ -113,6 +113,11 @@ class Component : public Object {
   bool awoken_ = false;
   bool started_ = false;
   std::vector<Routine> routines_;
+  // A routine may stop its own component's routines (deactivating its object, say); the
+  // frames of those stopped from inside a resume are destroyed once it has suspended.
+  int resuming_ = 0;
+  std::uint64_t stops_ = 0;
+  std::vector<Routine> stopped_;
   bool ResumeRoutines(std::uint64_t frame, double gameTime, double realTime);
 };
 

@@ -75,3 +75,65 @@ TEST_F(HoldButtonTest, ALiftEndsTheCount) {
 }
 
 }  // namespace
+
+namespace {
+
+// The other hold buttons, on a screen of their own.
+class OtherHoldButtons : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    sg::GameManager::ResetStatics();
+    h = std::make_unique<test::Harness>();
+    eng::SceneManager::Register(99, "HoldBench", [](eng::Scene& s) {
+      s.CreateObject("ButtonMainMenu2Secs").AddComponent<sg::ButtonMainMenu2Secs>();
+      auto& load = s.CreateObject("ButtonLoadLevelSkins2Secs").AddComponent<sg::ButtonLoadLevelSkins2Secs>();
+      load.levelToLoad = "CreatePlaylistPreset";
+      load.actionToPerform = "Save";
+    });
+    h->Load("HoldBench");
+    h->Frames(1);
+  }
+  void Send(const char* object, const char* m) { h->Find(object)->SendMessage(m, eng::MessageArg::Of(eng::Touch{})); }
+  void Steps(int n) {
+    double target = eng::Time::fixedTime() + n * eng::Time::kFixedDelta - 1e-9;
+    while (eng::Time::fixedTime() < target) h->Frames(1);
+  }
+  std::unique_ptr<test::Harness> h;
+};
+
+TEST_F(OtherHoldButtons, TheSkinMainMenuButtonActsAtNinetyStepsOnItOnly) {
+  Prefs::SetString("TricycleMode", "True");
+  Send("ButtonMainMenu2Secs", "FingerBegin");
+  Steps(89);
+  Send("ButtonMainMenu2Secs", "FingerEnd");  // lifted one step early: nothing, and back to 0
+  Steps(10);
+  EXPECT_FALSE(h->Logged("START NOW"));
+  EXPECT_FLOAT_EQ(h->Find("ButtonMainMenu2Secs")->GetComponent<sg::ButtonMainMenu2Secs>()->myTimer, 0);
+  Send("ButtonMainMenu2Secs", "FingerBegin");
+  Steps(50);
+  Send("ButtonMainMenu2Secs", "FingerCancel");  // slid off: the count waits
+  Steps(30);
+  Send("ButtonMainMenu2Secs", "FingerBegin");
+  Steps(39);
+  EXPECT_FALSE(h->Logged("START NOW"));
+  Steps(1);  // the 40th step of the new touch
+  EXPECT_TRUE(h->Logged("START NOW"));
+  EXPECT_FALSE(Prefs::HasKey("TricycleMode"));
+  EXPECT_FALSE(Prefs::HasKey("FromMainMenu")) << "only the playground's says it left";
+  h->Seconds(1.05);
+  EXPECT_EQ(h->scene().name(), "MainMenu");
+}
+
+TEST_F(OtherHoldButtons, TheLoadButtonActsNinetyStepsAfterAnyTouchBegan) {
+  Send("ButtonLoadLevelSkins2Secs", "FingerBegin");
+  Steps(2);
+  Send("ButtonLoadLevelSkins2Secs", "FingerEnd");  // a short tap: the count goes on
+  Steps(87);
+  EXPECT_FALSE(Prefs::HasKey("ActionToPerform"));
+  Steps(1);
+  EXPECT_EQ(Prefs::GetString("ActionToPerform"), "Save");
+  h->Frames(1);
+  EXPECT_EQ(h->scene().name(), "CreatePlaylistPreset") << "it asks for the screen before its wait";
+}
+
+}  // namespace

@@ -47,6 +47,28 @@ struct Waiter : eng::Component {
   }
 };
 
+// Closes its own object from inside its routines, as a panel that hides itself does.
+struct SelfCloser : eng::Component {
+  int steps = 0, others = 0;
+  eng::Routine CloseAfter(double s) {
+    co_await eng::Seconds(s);
+    gameObject().SetActive(false);
+    ++steps;  // the rest of the step still runs
+    co_await eng::NextFrame();
+    ++steps;  // never: the routine was stopped
+  }
+  eng::Routine CloseAtOnce() {
+    gameObject().SetActive(false);
+    ++steps;
+    co_await eng::NextFrame();
+    ++steps;
+  }
+  eng::Routine Other() {
+    co_await eng::Seconds(10);
+    ++others;
+  }
+};
+
 struct Listener : eng::Component {
   int begins = 0;
   std::string lastText;
@@ -168,6 +190,28 @@ TEST_F(LifecycleTest, DeactivationAndSceneChangeEndRoutines) {
   h.Frames(1);
   EXPECT_EQ(h.scene().name(), "B");
   h.Frames(20);  // nothing of A resumes
+}
+
+TEST_F(LifecycleTest, ARoutineThatDeactivatesItsOwnObjectEndsThereWithTheOthers) {
+  test::Harness h(false);
+  eng::SceneManager::Register(0, "A", [](eng::Scene& s) { s.CreateObject("panel").AddComponent<SelfCloser>(); });
+  h.Load("A");
+  h.Frames(1);
+  eng::GameObject* panel = h.Find("panel");
+  auto* c = panel->GetComponent<SelfCloser>();
+  c->StartRoutine(c->Other());
+  c->StartRoutine(c->CloseAfter(0.05));
+  h.Frames(5);
+  EXPECT_FALSE(panel->activeSelf());
+  EXPECT_EQ(c->steps, 1);
+  EXPECT_EQ(c->RoutineCount(), 0u);
+  panel->SetActive(true);
+  c->StartRoutine(c->CloseAtOnce());  // inside its first run
+  EXPECT_FALSE(panel->activeSelf());
+  EXPECT_EQ(c->RoutineCount(), 0u);
+  h.Frames(700);
+  EXPECT_EQ(c->steps, 2);
+  EXPECT_EQ(c->others, 0);
 }
 
 TEST_F(LifecycleTest, SceneLoadsByNameAndIndexAreDeferredAndUnknownOnesStay) {

@@ -1,0 +1,60 @@
+// The GUI frame of the preset playlist editor with its 24 songs and a playlist of 24
+// entries: laying the labels out and drawing them into the frame (software renderer,
+// 1024 x 768). Goals: under 1 ms, and no allocation once the screen runs. The whole
+// frame of that screen is measured beside it, for scale.
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "bench_support.h"
+#include "engine/gui.h"
+#include "engine/prefs.h"
+#include "engine/render.h"
+#include "engine/scene.h"
+
+namespace {
+
+void OpenFullEditor() {
+  bench::StartHeadless();
+  for (int k = 1; k <= 24; ++k) {
+    eng::Prefs::SetString("PlaylistSong" + std::to_string(k) + "Title", "Playlist entry number " + std::to_string(k));
+    eng::Prefs::SetString("PlaylistSong" + std::to_string(k) + "Name", std::to_string(k - 1));
+  }
+  eng::SceneManager::LoadImmediately("CreatePlaylistPreset");
+  for (int i = 0; i < 30; ++i) eng::Engine::Frame();  // fonts, buffers and textures have their size now
+}
+
+void BM_PresetEditorGuiFrame(benchmark::State& state) {
+  OpenFullEditor();
+  eng::Scene* scene = eng::SceneManager::active();
+  long allocationsBefore = bench::Allocations();
+  long frames = 0;
+  for (auto _ : state) {
+    eng::Gui::BeginFrame();
+    scene->GuiPass();
+    eng::Gui::EndFrame();
+    ++frames;
+  }
+  state.counters["allocations_per_frame"] =
+      static_cast<double>(bench::Allocations() - allocationsBefore) / static_cast<double>(frames ? frames : 1);
+  state.counters["controls"] = static_cast<double>(eng::Gui::LastFrame().size());
+  eng::Engine::Shutdown();
+}
+BENCHMARK(BM_PresetEditorGuiFrame)->Unit(benchmark::kMillisecond);
+
+void BM_PresetEditorWholeFrame(benchmark::State& state) {
+  OpenFullEditor();
+  long allocationsBefore = bench::Allocations();
+  long frames = 0;
+  for (auto _ : state) {
+    eng::Engine::Frame();
+    ++frames;
+  }
+  state.counters["allocations_per_frame"] =
+      static_cast<double>(bench::Allocations() - allocationsBefore) / static_cast<double>(frames ? frames : 1);
+  state.counters["items_drawn"] = eng::Render::lastItemCount();
+  eng::Engine::Shutdown();
+}
+BENCHMARK(BM_PresetEditorWholeFrame)->Unit(benchmark::kMillisecond);
+
+}  // namespace
