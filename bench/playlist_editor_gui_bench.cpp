@@ -3,6 +3,7 @@
 // 1024 x 768). Goals: under 1 ms, and no allocation once the screen runs. The whole
 // frame of that screen is measured beside it, for scale.
 #include <benchmark/benchmark.h>
+#include <imgui.h>
 
 #include <string>
 
@@ -38,6 +39,9 @@ void BM_PresetEditorGuiFrame(benchmark::State& state) {
   state.counters["allocations_per_frame"] =
       static_cast<double>(bench::Allocations() - allocationsBefore) / static_cast<double>(frames ? frames : 1);
   state.counters["controls"] = static_cast<double>(eng::Gui::LastFrame().size());
+  const ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
+  state.counters["font_atlas_MB"] = atlas.TexWidth * atlas.TexHeight * 4.0 / (1024.0 * 1024.0);
+  state.counters["texture_MB"] = static_cast<double>(eng::Texture::TotalBytes()) / (1024.0 * 1024.0);
   eng::Engine::Shutdown();
 }
 BENCHMARK(BM_PresetEditorGuiFrame)->Unit(benchmark::kMillisecond);

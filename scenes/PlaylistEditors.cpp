@@ -79,7 +79,9 @@ eng::GameObject& AddPlaylistRow(eng::Scene& s, int row) {
   const float cx = r.x - 4 + static_cast<float>(look.w) / 2;
   eng::GameObject& o = AddPanel(s, "DeleteButton" + std::to_string(row + 1), Panel::RowRemove, {cx, CentreY(r), kRemoveLookZ});
   o.layer = eng::Layers::Default;
-  o.AddComponent<eng::BoxCollider>(eng::Vec3{0, 0, 0}, eng::Vec3{static_cast<float>(look.w), 34, 1});
+  // From 4 left of the label to where the next column's begins, so no touch hits two rows.
+  constexpr float w = 174;
+  o.AddComponent<eng::BoxCollider>(eng::Vec3{r.x - 4 + w / 2 - cx, 0, 0}, eng::Vec3{w, 34, 1});
   o.AddComponent<DeletePlaylistPresetSongButton>().trackSelected = row;
   AddPanel(s, "RemoveMark" + std::to_string(row + 1), Panel::RemoveMark, {r.x + 161 - cx, 0, -1}, &o);
   o.SetActive(false);
