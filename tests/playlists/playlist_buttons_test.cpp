@@ -104,16 +104,21 @@ TEST_F(PlaylistButtons, AddRefuseRemoveAndClearKeepTheStoreWhole) {
   EXPECT_FALSE(GameManager::duplicateFound) << "the last add was a new title";
 }
 
-TEST_F(PlaylistButtons, AFullPlaylistTakesNoMoreAndTheHighlightStays) {
-  StoreCustomEntries(24);
+TEST_F(PlaylistButtons, TheTwentyFourthSongIsTheLastTheFullPlaylistTakesNoMore) {
+  StoreCustomEntries(23);
   Open("CreatePlaylistPreset");
   Entries full;
-  for (int k = 1; k <= 24; ++k) full.push_back({"Custom " + std::to_string(k), "custom" + std::to_string(k) + ".mp3"});
-  ExpectStored(full);
+  for (int k = 1; k <= 23; ++k) full.push_back({"Custom " + std::to_string(k), "custom" + std::to_string(k) + ".mp3"});
   Press(h.Find("PresetSong3"));
   h.Frames(1);
+  full.push_back({"Brahms' Lullaby", "2"});
   ExpectStored(full);
-  EXPECT_FALSE(highLight()->activeSelf());
+  EXPECT_TRUE(highLight()->activeSelf());
+  highLight()->SetActive(false);
+  Press(h.Find("PresetSong4"));
+  h.Frames(1);
+  ExpectStored(full);
+  EXPECT_FALSE(highLight()->activeSelf()) << "a full playlist moves no highlight";
 }
 
 TEST_F(PlaylistButtons, SlotButtonsAddTheirSlotsSongAndRefreshTheirEditor) {
