@@ -627,7 +627,11 @@ void DrawText(ImDrawList* dl, const GuiStyle& st, const ImRect& bb, std::string_
 
 void Gui::Label(Rect r, std::string_view text, std::string_view style) {
   if (!InPass()) return;
-  const GuiStyle& st = Resolve(style, &GuiSkin::label);
+  Label(r, text, Resolve(style, &GuiSkin::label));
+}
+
+void Gui::Label(Rect r, std::string_view text, const GuiStyle& st) {
+  if (!InPass()) return;
   ImRect bb = ToScreen(r);
   bool focusNow;
   TakeName(NextId(), &focusNow);
@@ -639,7 +643,11 @@ void Gui::Label(Rect r, std::string_view text, std::string_view style) {
 
 bool Gui::Button(Rect r, std::string_view text, std::string_view style) {
   if (!InPass()) return false;
-  const GuiStyle& st = Resolve(style, &GuiSkin::button);
+  return Button(r, text, Resolve(style, &GuiSkin::button));
+}
+
+bool Gui::Button(Rect r, std::string_view text, const GuiStyle& st) {
+  if (!InPass()) return false;
   ImRect bb = ToScreen(r);
   ImGuiID id = NextId();
   bool focusNow;

@@ -103,9 +103,12 @@ class Gui {
   static void SetSkin(const GuiSkin* skin);
   static const GuiSkin& skin();
 
-  // `style` names a style of the skin; empty: the control's own kind.
+  // `style` names a style of the skin; empty: the control's own kind. A style can also
+  // be given itself (one a component holds, say).
   static void Label(Rect r, std::string_view text, std::string_view style = {});
+  static void Label(Rect r, std::string_view text, const GuiStyle& style);
   static bool Button(Rect r, std::string_view text, std::string_view style = {});
+  static bool Button(Rect r, std::string_view text, const GuiStyle& style);
   // One line; Return ends the editing. Returns whether the text changed.
   static bool TextField(Rect r, std::string& text, std::string_view style = {});
   // Several lines; Return breaks the line.

@@ -83,15 +83,18 @@ TEST_F(GuiTest, ControlsAreDrawnAndListedWhereTheyAreAsked) {
     Gui::Label({50, 150, 240, 28}, "Frère Jacques", "Red");
     Gui::Button({400, 300, 200, 60}, "Für Elise");
     Gui::Label({0, 0, 10, 10}, "", "NoSuchStyle");
+    Gui::Button({400, 400, 200, 60}, "Row Number 3", red);  // a style held, not named
   };
   h.Frames(2);
   EXPECT_EQ(Dump(),
             "label 50,150,240,28 Red Frère Jacques\n"
             "button 400,300,200,60 button Für Elise\n"
-            "label 0,0,10,10 label \n");
+            "label 0,0,10,10 label \n"
+            "button 400,400,200,60 Red Row Number 3\n");
   EXPECT_TRUE(Near(Pixel(52, 152), {1, 0, 0, 1}));
   EXPECT_TRUE(Near(Pixel(49, 152), {0, 0, 0, 1})) << "nothing outside the rectangle";
   EXPECT_TRUE(Near(Pixel(289, 177), {1, 0, 0, 1}));
+  EXPECT_TRUE(Near(Pixel(402, 402), {1, 0, 0, 1}));
   EXPECT_EQ(h.CountLogged("warning: GUI: the skin \"test\" has no style \"NoSuchStyle\""), 1) << "reported once";
 }
 

@@ -159,8 +159,11 @@ TEST_F(PlaylistButtons, RemovalRefreshesTheEditorItIsOnThePresetOneByItsOwnPass)
     ExpectStored({{"Custom 2", "custom2.mp3"}});
     EXPECT_TRUE(h.Logged("myPlayListTitle.RemoveAt = 0"));
     EXPECT_FALSE(h.LoggedContaining("PRESET GeneratePlaylistForGUI"));
-    if (c.refreshLine) EXPECT_TRUE(h.Logged(c.refreshLine));
-    else EXPECT_FALSE(h.LoggedContaining("GeneratePlaylistForGUI"));
+    if (c.refreshLine) {
+      EXPECT_TRUE(h.Logged(c.refreshLine));
+    } else {
+      EXPECT_FALSE(h.LoggedContaining("GeneratePlaylistForGUI"));
+    }
     EXPECT_EQ(h.Find("DeleteButton1")->GetComponent<sg::DeletePlaylistPresetSongButton>()->lestLevelLoaded, c.editor);
     GameManager::DeletePlaylistArray(8);
   }
