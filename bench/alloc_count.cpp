@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <new>
 
-#include "bench_support.h"
+#include "frame_timing.h"
 
 namespace {
 std::atomic<long> g_allocations{0};

@@ -25,8 +25,6 @@ inline std::string StartHeadless() {
   return home;
 }
 
-// Allocations the process has made so far (alloc_count.cpp counts every operator new).
-long Allocations();
 
 // Resident memory of this process in MB.
 inline double ResidentMB() {

@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench_support.h"
+#include "frame_timing.h"
 #include "core/sprites/Dancers.h"
 #include "engine/render.h"
 #include "engine/scene.h"
@@ -21,14 +22,7 @@ void BM_PlaygroundVisualsFrame(benchmark::State& state) {
   for (int g = 0; g < dancers->numGroups && g < state.range(0); ++g) dancers->AddGroup(g);
   for (int i = 0; i < 30; ++i) eng::Engine::Frame();  // every buffer has its size now
 
-  long allocationsBefore = bench::Allocations();
-  long frames = 0;
-  for (auto _ : state) {
-    eng::Engine::Frame();
-    ++frames;
-  }
-  state.counters["allocations_per_frame"] =
-      static_cast<double>(bench::Allocations() - allocationsBefore) / static_cast<double>(frames ? frames : 1);
+  bench::TimeFrames(state, [] { eng::Engine::Frame(); });
   state.counters["texture_MB"] = static_cast<double>(eng::Texture::TotalBytes()) / (1024.0 * 1024.0);
   state.counters["items_drawn"] = eng::Render::lastItemCount();
   state.counters["draw_calls"] = eng::Render::lastDrawCalls();

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "bench_support.h"
+#include "frame_timing.h"
 #include "engine/gui.h"
 #include "engine/prefs.h"
 #include "engine/render.h"
@@ -28,16 +29,11 @@ void OpenFullEditor() {
 void BM_PresetEditorGuiFrame(benchmark::State& state) {
   OpenFullEditor();
   eng::Scene* scene = eng::SceneManager::active();
-  long allocationsBefore = bench::Allocations();
-  long frames = 0;
-  for (auto _ : state) {
+  bench::TimeFrames(state, [scene] {
     eng::Gui::BeginFrame();
     scene->GuiPass();
     eng::Gui::EndFrame();
-    ++frames;
-  }
-  state.counters["allocations_per_frame"] =
-      static_cast<double>(bench::Allocations() - allocationsBefore) / static_cast<double>(frames ? frames : 1);
+  });
   state.counters["controls"] = static_cast<double>(eng::Gui::LastFrame().size());
   const ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
   state.counters["font_atlas_MB"] = atlas.TexWidth * atlas.TexHeight * 4.0 / (1024.0 * 1024.0);
@@ -48,14 +44,7 @@ BENCHMARK(BM_PresetEditorGuiFrame)->Unit(benchmark::kMillisecond);
 
 void BM_PresetEditorWholeFrame(benchmark::State& state) {
   OpenFullEditor();
-  long allocationsBefore = bench::Allocations();
-  long frames = 0;
-  for (auto _ : state) {
-    eng::Engine::Frame();
-    ++frames;
-  }
-  state.counters["allocations_per_frame"] =
-      static_cast<double>(bench::Allocations() - allocationsBefore) / static_cast<double>(frames ? frames : 1);
+  bench::TimeFrames(state, [] { eng::Engine::Frame(); });
   state.counters["items_drawn"] = eng::Render::lastItemCount();
   eng::Engine::Shutdown();
 }
