@@ -16,7 +16,7 @@ struct ButtonSkin {
 };
 
 enum class Skin : int { SwitchOptions, ChooseLearner, MainMenu, ManageMusic, RecordedMusic, ClearPlaylist, LoadPlaylist,
-                        LoadPlaylistDead };
+                        LoadPlaylistDead, ImportSong };
 
 inline constexpr ButtonSkin kSkins[] = {
     {"skin_switch_options", "Switch Options", 320, 120, 0x5f3dc4},
@@ -29,6 +29,8 @@ inline constexpr ButtonSkin kSkins[] = {
     // The load-playlist control's live and dead looks.
     {"skin_load_playlist", "Load Playlist", 176, 46, 0x1c7ed6},
     {"skin_load_playlist_dead", "Load Playlist", 176, 46, 0x868e96},
+    // The custom-song list's import control, as big as the buttons beside it.
+    {"skin_import_song", "Import Song", 280, 105, 0x2f9e44},
 };
 inline constexpr int kSkinCount = static_cast<int>(std::size(kSkins));
 

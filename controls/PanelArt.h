@@ -20,7 +20,8 @@ struct PanelArt {
 };
 
 enum class Panel : int { SongRow, PlaylistRow, RowHighlight, RowRemove, AddMark, RemoveMark, SongsBackdrop,
-                         PlaylistBackdrop, WarningCard, SmallWarningCard };
+                         PlaylistBackdrop, WarningCard, SmallWarningCard, ManageRow, ManageRowLit, ManageRowRing,
+                         PickerBackdrop, PickerSong, PickerFolder, PickerUp, PickerChosen };
 
 inline constexpr PanelArt kPanels[] = {
     {"row_song", 248, 36, Kind::Pill, 0xffffff, 1},
@@ -33,6 +34,16 @@ inline constexpr PanelArt kPanels[] = {
     {"backdrop_playlist", 360, 590, Kind::Backdrop, 0x1b1440, 0.42},
     {"card_warning", 680, 320, Kind::Card, 0xfff9db, 1},
     {"card_warning_small", 292, 112, Kind::Card, 0xfff9db, 1},
+    // The rows of the song manage lists, the look of a row under the finger, its ring.
+    {"row_manage", 300, 46, Kind::Pill, 0xffffff, 1},
+    {"row_manage_lit", 300, 46, Kind::Pill, 0xffe066, 1},
+    {"row_manage_ring", 316, 60, Kind::Ring, 0xffd43b, 1},
+    // The music picker's window and its rows: songs, folders, the way up, the row touched.
+    {"backdrop_picker", 944, 560, Kind::Backdrop, 0x1b1440, 0.82},
+    {"row_picker_song", 880, 66, Kind::Pill, 0xffffff, 1},
+    {"row_picker_folder", 880, 66, Kind::Pill, 0xc5f6fa, 1},
+    {"row_picker_up", 880, 66, Kind::Pill, 0xe5dbff, 1},
+    {"row_picker_chosen", 880, 66, Kind::Pill, 0xffe066, 1},
 };
 inline constexpr int kPanelCount = static_cast<int>(std::size(kPanels));
 

@@ -426,6 +426,7 @@ eng::Routine LoadAndPlay(GameManager& gm, std::string url) {
     }
     if (state == eng::AudioClip::LoadState::Failed) {
       Log("No Audio Error");
+      eng::LogError("The song at " + url + " could not be decoded; nothing plays");
       // The wait sign must not stay up over a song that will never come.
       if (auto* w = gm.loadingPleaseWait.get()) w->SetActive(false);
       co_return;

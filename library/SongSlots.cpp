@@ -36,6 +36,29 @@ bool TitleLess(const std::string& a, const std::string& b) {
   return r == UCOL_LESS;
 }
 
+std::string CutToCharacters(std::string_view text, std::size_t count) {
+  std::size_t i = 0;
+  for (std::size_t chars = 0; i < text.size() && chars < count; ++chars) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    std::size_t len = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 1;
+    if (i + len > text.size()) len = 1;
+    for (std::size_t k = 1; k < len; ++k)
+      if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) len = 1;
+    i += len;
+  }
+  return std::string(text.substr(0, i));
+}
+
+std::string OneLineTitle(std::string_view title) {
+  std::string out;
+  out.reserve(title.size());
+  for (std::size_t i = 0; i < title.size(); ++i) {
+    if (title[i] == '\r' && i + 1 < title.size() && title[i + 1] == '\n') continue;  // one break, one space
+    out += title[i] == '\n' || title[i] == '\r' ? ' ' : title[i];
+  }
+  return out;
+}
+
 namespace {
 // A stored track of this family follows its song to the new slot.
 void MoveSelection(SlotFamily family, const std::map<int, int>& moved, const char* key, bool clearsTitle) {

@@ -1,7 +1,9 @@
 // The numbered song slots (24..47) of the custom and recorded families, and the
 // compaction that the manage screens run each time they open.
 #pragma once
+#include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace sg {
@@ -28,5 +30,13 @@ std::vector<SlotSong> CompactSongSlots(SlotFamily family, bool sortByTitle);
 
 // Culture-aware title order, as the manage lists show titles.
 bool TitleLess(const std::string& a, const std::string& b);
+
+// The first `count` characters (code points) of a UTF-8 text, never half of one; a
+// malformed byte counts as one character.
+std::string CutToCharacters(std::string_view text, std::size_t count);
+
+// A title as the slots and the playlist files keep it: on one line, each line break
+// ("\r\n", "\n" or "\r") a space.
+std::string OneLineTitle(std::string_view title);
 
 }  // namespace sg

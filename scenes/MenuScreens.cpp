@@ -237,13 +237,6 @@ void BuildChooseSongSwitchPlayCustom(eng::Scene& s) {
 
 // [SECTION] The song library
 
-void BuildManageCustomAudio(eng::Scene& s) {
-  BuildMenuFrame(s, "Manage Custom Audio");
-  AddSpriteButton<ButtonManageRecordedHome>(s, "ButtonManageRecordedHome", cells::FaceOf(cells::Variant::RecordedSongs),
-                                            {512, kOnwardY}, kMenuWidth);
-  AddBackToMainMenu(s);
-}
-
 void BuildManageRecorded(eng::Scene& s) {
   BuildMenuFrame(s, "Recorded Songs");
   const auto x = ButtonRowX({kMenuWidth, kMenuWidth});
@@ -263,11 +256,6 @@ void BuildRecordSongForSwitchPlay(eng::Scene& s) {
 
 void BuildMediaPicker(eng::Scene& s) {
   BuildMenuFrame(s, "Pictures");
-  AddBackToMainMenu(s);
-}
-
-void BuildMediaPickerPlaySong(eng::Scene& s) {
-  BuildMenuFrame(s, "Add a Song");
   AddBackToMainMenu(s);
 }
 
@@ -292,7 +280,7 @@ void RegisterMenuScreens() {
   SceneManager::Register(GM::LEVEL_TIMED_SWITCH_PLAY, "TimedSwitchPlay", BuildTimedSwitchPlay);
 
   // The first five keep the indices the build list gave them; the scan list holds 12, the
-  // playlist editors 9, 15 and 19.
+  // playlist editors 9, 15 and 19, the custom-song screens 8, 11, 20 and 21.
   struct Screen {
     int index;
     const char* name;
@@ -300,9 +288,7 @@ void RegisterMenuScreens() {
   };
   const Screen screens[] = {
       {7, "RecordSongForSwitchPlay", BuildRecordSongForSwitchPlay},
-      {8, "ManageCustomAudio", BuildManageCustomAudio},
       {10, "MediaPicker", BuildMediaPicker},
-      {11, "MediaPickerPlaySong", BuildMediaPickerPlaySong},
       {13, "ChooseSongSwitchPlayPreset", BuildChooseSongSwitchPlayPreset},
       {14, "ChooseSongSwitchPlayCustom", BuildChooseSongSwitchPlayCustom},
       {16, "_ManageRecorded", BuildManageRecorded},

@@ -2,6 +2,7 @@
 
 #include "core/StartUpScript.h"
 #include "engine/scene.h"
+#include "scenes/LibraryScreens.h"
 #include "scenes/MenuScreens.h"
 #include "scenes/PlaylistEditors.h"
 #include "scenes/Playground.h"
@@ -15,8 +16,9 @@ void StartUp(eng::Scene& s) { s.CreateObject("StartUp").AddComponent<StartUpScri
 void RegisterScenes() {
   eng::SceneManager::ClearRegistry();
   eng::SceneManager::Register(0, "StartUp", StartUp);
-  RegisterMenuScreens();      // 1 to 5, 7, 8, 10, 11, 13, 14, 16 to 18
+  RegisterMenuScreens();      // 1 to 5, 7, 10, 13, 14, 16 to 18
   RegisterPlaylistEditors();  // 9, 15, 19
+  RegisterLibraryScreens();   // 8, 11, 20, 21
   RegisterPlayground();   // 6
   RegisterScanByList(12);
 }

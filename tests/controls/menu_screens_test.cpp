@@ -40,6 +40,8 @@ const std::map<std::string, int> kScreens = {
     {"_ManageRecorded", 16},
     {"_2ChooseLearner", 17},
     {"SwitchOptions", 18},
+    {"ManageCustomAudio2", 20},
+    {"SongPicker", 21},
 };
 
 // The map: on this screen, this button leads there ("quit": the app asks to quit; the
@@ -91,6 +93,11 @@ const Link kMap[] = {
     {"CreatePlaylistRecorded", "ButtonMainMenu", "MainMenu"},
     {"ManageCustomAudio", "ButtonManageRecordedHome", "_ManageRecorded"},
     {"ManageCustomAudio", "ButtonMainMenu", "MainMenu"},
+    {"ManageCustomAudio2", "ButtonPlayCustomSongManage", "ManageCustomAudio2"},
+    {"ManageCustomAudio2", "ButtonManageCustomAudioHome", "ManageCustomAudio"},
+    {"ManageCustomAudio2", "ButtonMainMenu", "MainMenu"},
+    {"SongPicker", "ButtonManageCustomAudioHome", "ManageCustomAudio"},
+    {"SongPicker", "ButtonMainMenu", "MainMenu"},
     {"_ManageRecorded", "ButtonManageCustomAudioHome", "ManageCustomAudio"},
     {"_ManageRecorded", "ButtonRecordSounds", "RecordSongForSwitchPlay"},
     {"_ManageRecorded", "ButtonMainMenu", "MainMenu"},
@@ -115,7 +122,13 @@ void Tap(test::Harness& h, const std::string& name) {
   h.Frames(1);
 }
 
-std::vector<sg::PressButton*> Buttons(test::Harness& h) { return h.scene().FindComponents<sg::PressButton>(); }
+// The buttons a finger can reach: a play button's stop button waits hidden in its place.
+std::vector<sg::PressButton*> Buttons(test::Harness& h) {
+  std::vector<sg::PressButton*> shown;
+  for (sg::PressButton* b : h.scene().FindComponents<sg::PressButton>())
+    if (b->gameObject().activeInHierarchy()) shown.push_back(b);
+  return shown;
+}
 
 class MenuScreens : public test::AppTest {};
 

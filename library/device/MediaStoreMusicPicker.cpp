@@ -1,0 +1,247 @@
+#include "library/device/MediaStoreMusicPicker.h"
+
+#include <taglib/fileref.h>
+#include <taglib/tag.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include "controls/PanelArt.h"
+#include "core/GetDocumentPath.h"
+#include "engine/render.h"
+#include "engine/log.h"
+#include "engine/platform.h"
+#include "engine/scene.h"
+#include "library/SongSlots.h"
+#include "library/device/FolderList.h"
+
+// Index:
+// [SECTION] The music folder and song titles
+// [SECTION] The picker's look
+// [SECTION] MediaStoreMusicPicker
+// [SECTION] MusicPickerList
+
+namespace sg {
+
+namespace fs = std::filesystem;
+using eng::Gui;
+
+// [SECTION] The music folder and song titles
+
+namespace {
+
+bool IsFolder(const std::string& dir) {
+  std::error_code ec;
+  return !dir.empty() && fs::is_directory(dir, ec);
+}
+
+std::string EnvOr(const char* name, const std::string& fallback) {
+  const char* v = std::getenv(name);
+  return v && *v ? std::string(v) : fallback;
+}
+
+// XDG_MUSIC_DIR="$HOME/Music" in user-dirs.dirs; only "$HOME/..." or absolute paths.
+std::string MusicFolderFromUserDirs(const std::string& home) {
+  const std::string config = EnvOr("XDG_CONFIG_HOME", home.empty() ? std::string() : home + "/.config");
+  if (config.empty()) return {};
+  std::ifstream in(config + "/user-dirs.dirs");
+  std::string line;
+  while (std::getline(in, line)) {
+    const std::string key = "XDG_MUSIC_DIR=\"";
+    if (line.rfind(key, 0) != 0) continue;
+    const std::size_t end = line.find('"', key.size());
+    if (end == std::string::npos) return {};
+    std::string value = line.substr(key.size(), end - key.size());
+    if (value.rfind("$HOME", 0) == 0) value = home + value.substr(5);
+    else if (value.empty() || value[0] != '/') return {};
+    if (value == home || value == home + "/") return {};  // a user folder set to the home means none
+    return value;
+  }
+  return {};
+}
+
+}  // namespace
+
+std::string MusicFolder() {
+  const std::string home = EnvOr("HOME", "");
+  for (const std::string& dir : {EnvOr("XDG_MUSIC_DIR", ""), MusicFolderFromUserDirs(home),
+                                 home.empty() ? std::string() : home + "/Music"})
+    if (IsFolder(dir)) return fs::path(dir).lexically_normal().string();
+  return GetDocumentPath::GetiPhoneDocumentsPath();
+}
+
+std::string SongTitleOfFile(const std::string& path) {
+  TagLib::FileRef f(path.c_str(), false);
+  if (!f.isNull() && f.tag()) {
+    std::string title = f.tag()->title().to8Bit(true);
+    if (title.find_first_not_of(" \t\r\n") != std::string::npos) return title;
+  }
+  return fs::path(path).filename().string();
+}
+
+// [SECTION] The picker's look
+
+namespace {
+
+constexpr float kRowHeight = 76;  // big enough for a finger
+constexpr float kRowGap = 10;
+constexpr eng::Color kInk{0.17f, 0.13f, 0.25f, 1};
+
+// Pictures, not rounded fills: the software renderer draws pictures cleanly.
+std::shared_ptr<eng::Texture> PanelPicture(panels::Panel p) {
+  return eng::Texture::Load(eng::Platform::assetPath() + "/art/" + panels::PanelOf(p).file + ".png");
+}
+
+std::shared_ptr<const eng::GuiSkin> PickerSkin() {
+  static const std::shared_ptr<const eng::GuiSkin> skin = [] {
+    auto k = std::make_shared<eng::GuiSkin>("MusicPicker");
+    k->window.image = PanelPicture(panels::Panel::PickerBackdrop);
+    k->window.fontSize = 30;
+    k->window.bold = true;
+    k->window.alignment = eng::TextAnchor::UpperCenter;
+    k->window.padding = {20, 20, 12, 0};
+    k->window.shrinkToFit = true;
+    eng::GuiStyle song;
+    song.name = "PickerSong";
+    song.fontSize = 26;
+    song.bold = true;
+    song.textColor = kInk;
+    song.image = PanelPicture(panels::Panel::PickerSong);
+    song.alignment = eng::TextAnchor::MiddleLeft;
+    song.padding = {22, 220, 4, 4};
+    song.shrinkToFit = true;
+    k->AddStyle(song);
+    eng::GuiStyle folder = song;
+    folder.name = "PickerFolder";
+    folder.image = PanelPicture(panels::Panel::PickerFolder);
+    k->AddStyle(folder);
+    eng::GuiStyle up = folder;
+    up.name = "PickerUp";
+    up.image = PanelPicture(panels::Panel::PickerUp);
+    k->AddStyle(up);
+    eng::GuiStyle detail;
+    detail.name = "PickerDetail";
+    detail.fontSize = 17;
+    detail.textColor = {0.36f, 0.33f, 0.45f, 1};
+    detail.alignment = eng::TextAnchor::MiddleRight;
+    detail.padding = {4, 22, 2, 2};
+    detail.shrinkToFit = true;
+    k->AddStyle(detail);
+    eng::GuiStyle note;
+    note.name = "PickerNote";
+    note.fontSize = 26;
+    note.bold = true;
+    note.textColor = {1, 1, 1, 1};
+    note.alignment = eng::TextAnchor::MiddleCenter;
+    note.wordWrap = true;
+    k->AddStyle(note);
+    return k;
+  }();
+  return skin;
+}
+
+eng::GuiStyle ChosenRowStyle() {
+  eng::GuiStyle chosen = *PickerSkin()->FindStyle("PickerSong");
+  chosen.name = "PickerChosen";
+  chosen.image = PanelPicture(panels::Panel::PickerChosen);
+  return chosen;
+}
+
+}  // namespace
+
+// [SECTION] MediaStoreMusicPicker
+
+void MediaStoreMusicPicker::Call(const std::string& receiver) {
+  eng::Scene* scene = eng::SceneManager::active();
+  if (!scene) {
+    eng::LogError("The music picker has no screen to open on");
+    return;
+  }
+  auto& list = scene->CreateObject("MediaStoreMusicPicker").AddComponent<MusicPickerList>();
+  list.receiver = receiver;
+  list.optionsSkin = PickerSkin();
+  list.rowSelectedStyle = ChosenRowStyle();
+  // Between the screen's title and its way back along the bottom.
+  list.windowMargin = {40, 110};
+  list.listMargin = {20, 60};
+  list.rowSize = {880, kRowHeight};  // the scroll bar keeps the rest of the list's width
+  list.root = MusicFolder();
+  list.Open(list.root);
+}
+
+// [SECTION] MusicPickerList
+
+void MusicPickerList::Open(const std::string& dir) {
+  folder = dir;
+  rows_.clear();
+  scrollPosition = {};
+  selected = -1;
+  scrollVelocity = 0;
+  if (folder != root) rows_.push_back({"Back to " + fs::path(ParentFolder(folder)).filename().string(), "",
+                                       ParentFolder(folder), Row::Kind::Up, {}});
+  int songs = 0, folders = 0;
+  for (FolderEntry& e : ListFolder(folder, kSongFileExtensions)) {
+    if (e.folder) {
+      rows_.push_back({e.name, "Open", e.path, Row::Kind::Folder, {}});
+      ++folders;
+      continue;
+    }
+    if (e.path.find('|') != std::string::npos) {
+      // The answer would cut such a path at its '|'.
+      eng::LogWarning("Music picker leaves out " + e.path + ": its path holds a '|'");
+      continue;
+    }
+    std::string title = SongTitleOfFile(e.path);
+    std::string shown = OneLineTitle(title);
+    // The file's name beside a title of its own, so the teacher knows which file it is.
+    std::string detail = shown == e.name ? std::string() : e.name;
+    rows_.push_back({std::move(shown), std::move(detail), e.path, Row::Kind::Song, std::move(title)});
+    ++songs;
+  }
+  numRows = static_cast<int>(rows_.size());
+  const std::string name = fs::path(folder).filename().string();
+  title_ = name.empty() ? folder : name;
+  emptyNote_ = "No songs here yet. Put songs into " + folder + ", then come back.";
+  eng::Log("Music picker: " + std::to_string(songs) + " songs and " + std::to_string(folders) + " folders in " + folder);
+}
+
+void MusicPickerList::RowPicked(int row) {
+  if (row < 0 || row >= static_cast<int>(rows_.size())) return;
+  const Row r = rows_[static_cast<std::size_t>(row)];  // Open replaces the rows
+  if (r.kind != Row::Kind::Song) {
+    Open(r.path);
+    return;
+  }
+  const std::string answer = r.path + "|" + r.answerTitle;
+  eng::Log("Music picker picked " + r.path);
+  gameObject().SetActive(false);  // the picker closes with its answer
+  eng::GameObject* to = eng::FindObject(receiver);
+  if (!to) {
+    eng::LogError("The music picker's answer has no object named " + receiver + " to go to");
+    return;
+  }
+  to->SendMessage("SongPickerDidFinishWithResult", eng::MessageArg::Of(answer), eng::SendOptions::RequireReceiver);
+}
+
+void MusicPickerList::DoWindow(int) {
+  const eng::Rect area = ListArea();
+  if (rows_.empty()) {
+    Gui::Label(area, emptyNote_, "PickerNote");
+    return;
+  }
+  scrollPosition = Gui::BeginScrollView(area, scrollPosition, {0, 0, rowSize.x, static_cast<float>(numRows) * rowSize.y});
+  for (int i = 0; i < numRows; ++i) {
+    if (!RowVisible(i, area.height)) continue;
+    const Row& r = rows_[static_cast<std::size_t>(i)];
+    const eng::Rect rect{0, static_cast<float>(i) * rowSize.y + kRowGap / 2, rowSize.x, rowSize.y - kRowGap};
+    const char* style = r.kind == Row::Kind::Song ? "PickerSong" : r.kind == Row::Kind::Folder ? "PickerFolder" : "PickerUp";
+    if (i == selected) Gui::Label(rect, r.text, rowSelectedStyle);
+    else Gui::Label(rect, r.text, style);
+    if (!r.detail.empty()) Gui::Label({rect.x + rect.width - 220, rect.y, 220, rect.height}, r.detail, "PickerDetail");
+  }
+  Gui::EndScrollView();
+}
+
+}  // namespace sg

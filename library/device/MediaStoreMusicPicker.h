@@ -1,0 +1,61 @@
+// The desktop stand-in for the device's music-library picker, behind the same contract:
+// `Call` opens it over the current screen; it lists the songs of the user's music folder
+// (subfolders open and close) with big rows and the title from each file's tags, and a
+// still touch on a song answers "<absolute path>|<title>" to the object named at the
+// call, through the by-name message "SongPickerDidFinishWithResult". Leaving without a
+// pick is the screen's own way back: the picker then answers nothing.
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "library/GUITouchScroll.h"
+
+namespace sg {
+
+// The files SDL2_mixer here decodes: WAV, Ogg Vorbis, FLAC, MP3, Opus.
+inline constexpr std::string_view kSongFileExtensions[] = {"wav", "ogg", "oga", "flac", "mp3", "opus"};
+
+// Where the user keeps music: the XDG music folder ($XDG_MUSIC_DIR, else the one named
+// in user-dirs.dirs), else ~/Music, else the documents folder.
+std::string MusicFolder();
+
+// The song's title from the file's tags, else the file's name.
+std::string SongTitleOfFile(const std::string& path);
+
+class MediaStoreMusicPicker {
+ public:
+  // Opens the picker on the music folder; the answer goes to the object `receiver`.
+  static void Call(const std::string& receiver);
+};
+
+// The picker's list: one folder at a time, its subfolders first, then its songs.
+class MusicPickerList : public GUITouchScroll {
+ public:
+  struct Row {
+    std::string text;    // the title, or the folder's name
+    std::string detail;  // the file's name, or what touching a folder does
+    std::string path;
+    enum class Kind { Up, Folder, Song } kind = Kind::Song;
+    std::string answerTitle;  // the title as the answer carries it
+  };
+
+  std::string receiver;  // the object that gets the answer
+  std::string root;      // the music folder: the list never goes above it
+  std::string folder;    // the folder shown
+
+  void Open(const std::string& dir);
+  const std::vector<Row>& rows() const { return rows_; }
+
+  void DoWindow(int windowID) override;
+
+ protected:
+  void RowPicked(int row) override;
+  const char* WindowTitle() const override { return title_.c_str(); }
+
+ private:
+  std::vector<Row> rows_;
+  std::string title_, emptyNote_;
+};
+
+}  // namespace sg
