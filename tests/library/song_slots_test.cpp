@@ -114,3 +114,24 @@ TEST(SongSlots, TheSelectedSongMovesWithItsSlotOrIsClearedWhenGone) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SongSlotTexts, CutsCountLettersAndLineBreaksBecomeSpaces) {
+  struct Cut {
+    const char* text;
+    std::size_t count;
+    const char* cut;
+  };
+  const Cut cuts[] = {
+      {"abcdef", 3, "abc"},       {"ab", 5, "ab"},          {"", 2, ""},
+      {"Zoë's", 3, "Zoë"},        {"ÄÖÜ", 2, "ÄÖ"},         {"日本語の歌", 2, "日本"},
+      {"🎵🎶x", 1, "🎵"},          {"a\xff" "bc", 2, "a\xff"},  // a stray byte counts as one
+      {"\xe2\x82", 1, "\xe2"},  // a sequence cut short by the end
+  };
+  for (const Cut& c : cuts) EXPECT_EQ(sg::CutToCharacters(c.text, c.count), c.cut) << c.text;
+  EXPECT_EQ(sg::OneLineTitle("a\nb\r\nc\rd"), "a b c d");
+  EXPECT_EQ(sg::OneLineTitle("plain"), "plain");
+}
+
+}  // namespace

@@ -1,0 +1,170 @@
+// Importing: the picker's answer, filing into the next custom slot up to the limit, the
+// import scene's road to the list, the import control's limit and the confirmation screen.
+#include "library/SongPicker.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/prefs.h"
+#include "library/SongSlots.h"
+#include "support/harness.h"
+
+namespace {
+
+using eng::Prefs;
+
+std::string Slot(int n, const char* suffix) { return sg::SlotKey(sg::SlotFamily::Custom, n, suffix); }
+
+TEST(SongPickerAnswer, PathAndTitleAreSplitAndExtensionsTakenOut) {
+  struct Case {
+    const char* answer;
+    bool used;
+    const char* path;
+    const char* name;   // the title as picked
+    const char* title;  // as the list shows it
+  };
+  const Case cases[] = {
+      {"/storage/x/Music/a.mp3|a.mp3", true, "/storage/x/Music/a.mp3", "a.mp3", "a"},
+      {"p|my.mp3 mix.wav", true, "p", "my.mp3 mix.wav", "my mix"},
+      {"p|Live.MP3", true, "p", "Live.MP3", "Live.MP3"},
+      {"p|t|z", true, "p", "t", "t"},
+      {"p|x.m4a.wav.mp3", true, "p", "x.m4a.wav.mp3", "x"},
+      {"p|", true, "p", "", ""},
+      {"/m/no bar at all.mp3", false, "", "", ""},
+      {"", false, "", "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.answer);
+    sg::PickedSong p;
+    ASSERT_EQ(sg::ParsePickerAnswer(c.answer, p), c.used);
+    if (!c.used) continue;
+    EXPECT_EQ(p.path, c.path);
+    EXPECT_EQ(p.title, c.name);
+    EXPECT_EQ(sg::ImportedSongTitle(p.title), c.title);
+  }
+}
+
+TEST(SongPickerFiling, SongsGoToTheNextSlotUpToTheLastAndNeverOverAnother) {
+  test::Harness h(false);
+  const std::string path = "/m/a.mp3";
+  // The first import (no total: 1) fills slot 24; the total 24 fills 47, the last.
+  EXPECT_EQ(sg::FileCustomSong(1, "a.mp3", "a", &path), 24);
+  EXPECT_EQ(Prefs::GetString(Slot(24, "Path")), "/m/a.mp3");
+  EXPECT_EQ(sg::FileCustomSong(24, "z.mp3", "z", &path), 47);
+  // Past slot 47, or before 24: refused, nothing written.
+  for (int total : {25, 40, 0, -3}) {
+    SCOPED_TRACE(total);
+    h.ClearLog();
+    EXPECT_EQ(sg::FileCustomSong(total, "late.mp3", "late", &path), -1);
+    EXPECT_TRUE(h.LoggedContaining("is not imported"));
+  }
+  for (int n = 25; n <= 46; ++n) EXPECT_FALSE(Prefs::HasKey(Slot(n, "Title"))) << n;
+  // A total out of step with the slots: the song there stays, the new one takes the first free slot.
+  EXPECT_EQ(sg::FileCustomSong(1, "b.mp3", "b", &path), 25);
+  EXPECT_EQ(Prefs::GetString(Slot(24, "Title")), "a");
+  EXPECT_EQ(Prefs::GetString(Slot(25, "Title")), "b");
+  for (int n = 26; n <= 46; ++n) EXPECT_EQ(sg::FileCustomSong(1, "c", "c", nullptr), n);
+  EXPECT_EQ(sg::FileCustomSong(1, "d", "d", nullptr), -1) << "every slot holds a song";
+  EXPECT_EQ(Prefs::GetString(Slot(47, "Title")), "z");
+  EXPECT_FALSE(Prefs::HasKey(Slot(26, "Path"))) << "filed without a path";
+}
+
+TEST(SongPickerFiling, LineBreaksInTitlesBecomeSpaces) {
+  test::Harness h(false);
+  const std::string path = "/m/line\nbreak.mp3";  // a path is the file's own: kept as it is
+  EXPECT_EQ(sg::FileCustomSong(1, "Rainy\nDay.mp3", "Rainy\r\nDay", &path), 24);
+  EXPECT_EQ(Prefs::GetString(Slot(24, "Name")), "Rainy Day.mp3");
+  EXPECT_EQ(Prefs::GetString(Slot(24, "Title")), "Rainy Day");
+  EXPECT_EQ(Prefs::GetString(Slot(24, "Path")), "/m/line\nbreak.mp3");
+}
+
+class SongPickerScene : public test::AppTest {
+ protected:
+  void SetUp() override {
+    test::AppTest::SetUp();
+    std::filesystem::create_directories(h.home() + "/Music");  // the picker opens on an empty folder
+    setenv("XDG_MUSIC_DIR", (h.home() + "/Music").c_str(), 1);
+  }
+  void TearDown() override {
+    unsetenv("XDG_MUSIC_DIR");
+    test::AppTest::TearDown();
+  }
+  void Answer(const std::string& text) {
+    h.Find("SongPicker")->SendMessage("SongPickerDidFinishWithResult", eng::MessageArg::Of(text));
+  }
+};
+
+TEST_F(SongPickerScene, AnAnswerIsFiledAndTheListOpens) {
+  h.Load("SongPicker");
+  h.Frames(1);
+  EXPECT_TRUE(h.Logged("CustomSongTotal = 1"));
+  Answer("/storage/x/Music/a.mp3|a.mp3");
+  EXPECT_TRUE(h.Logged("pathAndTitleFromAndroid = /storage/x/Music/a.mp3|a.mp3"));
+  EXPECT_EQ(Prefs::GetInt("CustomSongTotal"), 2);
+  EXPECT_EQ(Prefs::GetString("CustomSong24Name"), "a.mp3");
+  EXPECT_EQ(Prefs::GetString("CustomSong24Title"), "a");
+  EXPECT_EQ(Prefs::GetString("CustomSong24Path"), "/storage/x/Music/a.mp3");
+  h.Frames(1);
+  EXPECT_EQ(h.scene().name(), "ManageCustomAudio");
+}
+
+TEST_F(SongPickerScene, AnAnswerWithoutABarIsIgnoredAndAFullListRefusesTheSong) {
+  h.Load("SongPicker");
+  h.Frames(1);
+  Answer("/storage/x/Music/a.mp3");
+  h.Frames(2);
+  EXPECT_EQ(h.scene().name(), "SongPicker");
+  EXPECT_FALSE(Prefs::HasKey("CustomSongTotal"));
+  EXPECT_FALSE(Prefs::HasKey("CustomSong24Title"));
+
+  Prefs::SetInt("CustomSongTotal", 25);
+  h.Load("SongPicker");
+  h.Frames(1);
+  h.ClearLog();
+  Answer("/m/late.mp3|late.mp3");
+  EXPECT_TRUE(h.LoggedContaining("is not imported"));
+  EXPECT_EQ(Prefs::GetInt("CustomSongTotal"), 25);
+  for (int n = 20; n <= 50; ++n) EXPECT_FALSE(Prefs::HasKey(Slot(n, "Title"))) << n;
+  h.Frames(1);
+  EXPECT_EQ(h.scene().name(), "ManageCustomAudio") << "the import is over either way";
+}
+
+TEST_F(SongPickerScene, TheImportControlGoesAtTwentyFour) {
+  for (int total : {0, 1, 23, 24, 30}) {
+    SCOPED_TRACE(total);
+    if (total) Prefs::SetInt("CustomSongTotal", total);
+    h.Load("ManageCustomAudio");
+    h.Frames(1);
+    ASSERT_NE(h.scene().FindAny("ImportAudioButton"), nullptr);
+    EXPECT_EQ(h.scene().FindAny("ImportAudioButton")->activeSelf(), total < 24);
+    EXPECT_EQ(h.scene().FindAny("FullNote")->activeSelf(), total >= 24);
+  }
+}
+
+TEST_F(SongPickerScene, TheConfirmationScreenFilesANamedSongWithoutRaisingTheTotal) {
+  Prefs::SetInt("CustomSongTotal", 3);
+  h.Load("MediaPickerPlaySong");
+  h.Frames(1);
+  EXPECT_FALSE(Prefs::HasKey("CustomSong26Title")) << "no song named: nothing filed";
+  auto* screen = h.scene().FindComponents<sg::MediaPickerPlaySong>().at(0);
+  EXPECT_EQ(screen->songTitle, "No song selected");
+  EXPECT_TRUE(h.Logged("CustomSongTotal = 3"));
+
+  Prefs::SetString("MediaPickerName", "b.mp3");
+  Prefs::SetString("MediaPickerTitle", "Bee");
+  h.Load("MediaPickerPlaySong");
+  h.Frames(2);
+  EXPECT_EQ(Prefs::GetString("CustomSong26Name"), "b.mp3");
+  EXPECT_EQ(Prefs::GetString("CustomSong26Title"), "Bee");
+  EXPECT_FALSE(Prefs::HasKey("CustomSong26Path"));
+  EXPECT_EQ(Prefs::GetInt("CustomSongTotal"), 3);
+  bool shown = false;
+  for (const auto& d : eng::Gui::LastFrame())
+    shown |= d.style == "SongTitleBlue" && d.text == "Bee" && d.rect.x == 512 - 60 && d.rect.y == 260 &&
+             d.rect.width == 512 && d.rect.height == 30;
+  EXPECT_TRUE(shown);
+}
+
+}  // namespace
