@@ -129,14 +129,17 @@ class ListNote : public eng::Component {
 void AddListNote(eng::Scene& s, const char* name, ListNote::When when, std::initializer_list<const char*> lines) {
   eng::GameObject& note = s.CreateObject(name);
   note.AddComponent<ListNote>().when = when;
+  // The empty list's note in the middle; the full list's in the import control's place.
   const bool empty = when == ListNote::When::NoSongs;
-  float y = empty ? 440 : 190;
+  const float x = empty ? 512 : ButtonRowX({kButtonW, kButtonW, kButtonW})[0];
+  float y = empty ? 440 : 90;
   int i = 0;
   for (const char* line : lines) {
     const std::string lineName = std::string(name) + std::to_string(++i);
-    eng::TextMesh& t = AddMenuText(s, lineName.c_str(), line, {512, y}, i == 1 ? 34 : 24);
+    eng::TextMesh& t = AddMenuText(s, lineName.c_str(), line, {x, y}, empty ? (i == 1 ? 34 : 24) : (i == 1 ? 26 : 17));
+    t.maxWidth = empty ? 900 : kButtonW + 20;
     t.transform().SetParent(&note.transform());
-    y -= empty ? 52 : 36;
+    y -= empty ? 52 : 34;
   }
 }
 }  // namespace
