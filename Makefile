@@ -30,8 +30,13 @@ test-sanitize: deps
 	@$(SANITIZE_ENV) cmake --build $(SANITIZE_DIR) -j $(JOBS)
 	cd $(SANITIZE_DIR) && $(SANITIZE_ENV) ctest --output-on-failure -j $(JOBS)
 
+# The window probes need a display: without one they run under Xvfb.
+WINDOW = $(if $(DISPLAY),,xvfb-run -a -s "-screen 0 1280x1024x24")
+
 bench: build
 	./$(BUILD_DIR)/bench/switchgroove_bench
+	$(WINDOW) ./$(BUILD_DIR)/bench/press_latency_probe
+	$(WINDOW) ./$(BUILD_DIR)/bench/window_probe
 
 clean:
 	rm -rf $(BUILD_DIR)

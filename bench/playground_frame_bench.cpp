@@ -1,7 +1,9 @@
 // One frame of the play screen's visuals (update + draw, software renderer, 1024 x 768)
-// with N dancer groups dancing at once: 6 is every group (the goal: under 4 ms), 1 what a
-// reward shows, 0 the screen between rewards. Also its texture memory (goal: under 64 MB)
-// and the allocations a frame makes once the screen runs (goal: none).
+// with N dancer groups dancing at once: 6 is every group (the goal: under 2 ms), 1 what a
+// reward shows, 0 the screen between rewards. A frame draws only what changed since the
+// last; the /full runs draw every frame whole, the worst a frame can cost. Also texture
+// memory (pictures and scaled cells in memory) and the allocations a frame makes once
+// the screen runs (goal: none).
 #include <benchmark/benchmark.h>
 
 #include "bench_support.h"
@@ -22,12 +24,19 @@ void BM_PlaygroundVisualsFrame(benchmark::State& state) {
   for (int g = 0; g < dancers->numGroups && g < state.range(0); ++g) dancers->AddGroup(g);
   for (int i = 0; i < 30; ++i) eng::Engine::Frame();  // every buffer has its size now
 
-  bench::TimeFrames(state, [] { eng::Engine::Frame(); });
+  const bool whole = state.range(1) != 0;
+  bench::TimeFrames(state, [whole] {
+    if (whole) eng::Render::Invalidate();
+    eng::Engine::Frame();
+  });
   state.counters["texture_MB"] = static_cast<double>(eng::Texture::TotalBytes()) / (1024.0 * 1024.0);
   state.counters["items_drawn"] = eng::Render::lastItemCount();
   state.counters["draw_calls"] = eng::Render::lastDrawCalls();
   eng::Engine::Shutdown();
 }
-BENCHMARK(BM_PlaygroundVisualsFrame)->Arg(6)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlaygroundVisualsFrame)
+    ->ArgsProduct({{6, 1, 0}, {0, 1}})
+    ->ArgNames({"groups", "full"})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

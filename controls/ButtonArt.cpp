@@ -1,5 +1,6 @@
 #include "controls/ButtonArt.h"
 
+#include <algorithm>
 #include <array>
 
 #include "controls/ButtonCellAnimations.h"
@@ -50,12 +51,18 @@ eng::GameObject& BuildSpriteButton(eng::Scene& s, std::string name, int face, en
   const int sheet = cells::SheetOf(face);
   eng::SpriteManager* own = nullptr;
   if (ownRenderer) {
-    std::string rname = "ButtonSheet" + std::to_string(sheet + 1);
+    // One per face: it keeps only that face's cells of the sheet.
+    std::string rname = "ButtonSheet" + std::to_string(sheet + 1) + "Face" + std::to_string(face);
     eng::GameObject* ro = s.FindAny(rname);
     if (!ro) {
+      // Its own renderer draws this button only: only its two cells are kept.
+      const cells::Pair pr = cells::FaceAt(face).pair;
+      const cells::Window a = cells::WindowOf(cells::NormalCell(pr)), b = cells::WindowOf(cells::PressedCell(pr));
+      const float u0 = std::min(a.u, b.u), v0 = std::min(a.v, b.v);
+      const float u1 = std::max(a.u + a.w, b.u + b.w), v1 = std::max(a.v + a.h, b.v + b.h);
       ro = &s.CreateObject(rname);
       ro->AddComponent<eng::SpriteManager>().material.mainTexture =
-          eng::Texture::Load(ButtonArtPath(cells::SheetFileName(sheet).data()));
+          eng::Texture::Load(ButtonArtPath(cells::SheetFileName(sheet).data()), {u0, v0, u1 - u0, v1 - v0});
     }
     own = ro->GetComponent<eng::SpriteManager>();
   } else {

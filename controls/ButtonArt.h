@@ -22,7 +22,8 @@ eng::SpriteManager& ButtonSheetRenderer(eng::Scene& s, int sheet);
 // the cell table: a SpriteGlue `width` wide at the cell's proportions, its normal cell at
 // index 0 and its pressed cell at index 1, and a collider as big as the picture.
 eng::GameObject& AddSpriteButtonObject(eng::Scene& s, std::string name, int face, eng::Vec2 centre, float width);
-// The same, drawn by a renderer object of its own ("ButtonSheet<k>"), for screens whose
+// The same, drawn by a renderer object of its own ("ButtonSheet<k>Face<f>", keeping only
+// that face's cells of sheet k), for screens whose
 // renderer layers are all taken (the playground's dancers).
 eng::GameObject& AddSpriteButtonObjectOwnRenderer(eng::Scene& s, std::string name, int face, eng::Vec2 centre,
                                                   float width);

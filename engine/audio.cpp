@@ -5,6 +5,10 @@
 #include <sndfile.h>
 
 #include <algorithm>
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -77,6 +81,17 @@ Worker& DecodeWorker() {
 }
 
 bool g_device = false;
+int g_frequency = 0, g_channels = 0, g_bytesPerFrame = 4, g_requestedFrames = 0;
+Uint16 g_format = AUDIO_S16SYS;
+std::atomic<int> g_mixedBytes{0};  // bytes of one mixer period, seen by the post-mix hook
+bool g_reportedPeriod = false;
+std::atomic<Audio::PostMixFn> g_userPostMix{nullptr};
+std::atomic<void*> g_userPostMixArg{nullptr};
+
+void PostMix(void*, Uint8* stream, int bytes) {
+  g_mixedBytes.store(bytes, std::memory_order_relaxed);
+  if (Audio::PostMixFn fn = g_userPostMix.load(std::memory_order_acquire)) fn(g_userPostMixArg.load(), stream, bytes);
+}
 bool g_deterministic = false;
 float g_listener = 1;
 std::uint64_t g_useClock = 0;
@@ -85,9 +100,42 @@ std::vector<AudioSource*> g_sources;
 constexpr int kSourceChannels = 24;  // reserved: each playing source owns one
 constexpr int kTotalChannels = 40;   // the rest serve one-shots
 bool g_channelTaken[kSourceChannels] = {};
-constexpr std::size_t kDecodedBudget = 48u << 20;  // decoded songs kept for a quick replay
+constexpr std::size_t kDecodedBudget = 16u << 20;  // short clips decoded whole (songs stream)
+
+// An Ogg Vorbis file's length from its first and last pages, without a decoder: the
+// app's 24 songs are measured at start-up in well under a millisecond. 0 when the file
+// is not such a file.
+float OggVorbisLength(const std::string& path) {
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return 0;
+  unsigned char head[64];
+  float len = 0;
+  if (std::fread(head, 1, sizeof head, f) == sizeof head && std::memcmp(head, "OggS", 4) == 0) {
+    const std::size_t packet = 27 + head[26];
+    if (packet + 16 <= sizeof head && std::memcmp(head + packet, "\x01vorbis", 7) == 0) {
+      const unsigned char* r = head + packet + 12;
+      const std::uint32_t rate = r[0] | (r[1] << 8) | (r[2] << 16) | (static_cast<std::uint32_t>(r[3]) << 24);
+      std::vector<unsigned char> tail(65536);
+      std::fseek(f, 0, SEEK_END);
+      const long size = std::ftell(f);
+      const long from = std::max(0L, size - static_cast<long>(tail.size()));
+      std::fseek(f, from, SEEK_SET);
+      const std::size_t got = std::fread(tail.data(), 1, tail.size(), f);
+      for (std::size_t i = got >= 14 ? got - 14 : 0; rate > 0 && i-- > 0;)
+        if (std::memcmp(&tail[i], "OggS", 4) == 0) {
+          std::uint64_t granule = 0;
+          for (int b = 7; b >= 0; --b) granule = (granule << 8) | tail[i + 6 + static_cast<std::size_t>(b)];
+          len = static_cast<float>(static_cast<double>(granule) / rate);
+          break;
+        }
+    }
+  }
+  std::fclose(f);
+  return len;
+}
 
 float HeaderLength(const std::string& path) {
+  if (float ogg = OggVorbisLength(path); ogg > 0) return ogg;
   SF_INFO info{};
   SNDFILE* f = sf_open(path.c_str(), SFM_READ, &info);
   if (!f) return 0;
@@ -95,6 +143,182 @@ float HeaderLength(const std::string& path) {
   sf_close(f);
   return len;
 }
+
+
+}  // namespace
+
+// [SECTION] Streams
+// A song plays from its file, read a little ahead of the mixer on a thread of its own:
+// it starts within a mixer period or two of the press and holds no more than its ring
+// in memory. The mixer pulls it through an effect on the source's channel, which plays
+// a looping silent chunk underneath.
+class SongStream {
+ public:
+  static constexpr std::size_t kRingBytes = 1u << 16;  // about 340 ms at 48 kHz stereo
+  std::string path;
+  std::atomic<bool> loop{false};
+  std::atomic<bool> stopped{false};
+  std::atomic<bool> ended{false};  // the file is over and the ring has been played out
+  std::atomic<bool> failed{false};
+
+  // Audio thread: the next `len` bytes, silence where the ring is empty.
+  void Pull(Uint8* out, int len) {
+    std::size_t r = read_.load(std::memory_order_relaxed), w = write_.load(std::memory_order_acquire);
+    std::size_t n = std::min<std::size_t>(static_cast<std::size_t>(len), w - r);
+    for (std::size_t i = 0; i < n;) {
+      std::size_t at = (r + i) % kRingBytes, run = std::min(n - i, kRingBytes - at);
+      std::memcpy(out + i, ring_.data() + at, run);
+      i += run;
+    }
+    if (n < static_cast<std::size_t>(len)) {
+      std::memset(out + n, 0, static_cast<std::size_t>(len) - n);
+      if (fileDone_.load(std::memory_order_acquire)) ended = true;
+    }
+    read_.store(r + n, std::memory_order_release);
+  }
+
+  // Streamer thread: opens the file on first call, then tops the ring up. False when
+  // there is nothing more to do for it.
+  bool Fill() {
+    if (stopped || failed) return false;
+    if (!file_ && !Open()) return false;
+    for (;;) {
+      std::size_t free = kRingBytes - (write_.load(std::memory_order_relaxed) - read_.load(std::memory_order_acquire));
+      // Converted bytes waiting in the converter go first.
+      int ready = SDL_AudioStreamAvailable(conv_);
+      if (ready > 0) {
+        std::size_t take = std::min<std::size_t>(free, static_cast<std::size_t>(ready)) & ~std::size_t(3);
+        if (take == 0) return true;
+        Put(take);
+        continue;
+      }
+      if (fileDone_) return false;
+      if (free < 4096) return true;
+      // The first read is small, so the song starts at once; later ones fill the ring.
+      sf_count_t want = write_.load() == 0 ? 512 : 2048;
+      sf_count_t got = sf_readf_short(file_, decoded_.data(), want);
+      if (got > 0) {
+        SDL_AudioStreamPut(conv_, decoded_.data(), static_cast<int>(got * info_.channels * 2));
+        continue;
+      }
+      if (loop && info_.frames > 0) {
+        sf_seek(file_, 0, SEEK_SET);
+        continue;
+      }
+      SDL_AudioStreamFlush(conv_);
+      if (SDL_AudioStreamAvailable(conv_) == 0) {
+        fileDone_ = true;
+        return false;
+      }
+    }
+  }
+
+  ~SongStream() {
+    if (conv_) SDL_FreeAudioStream(conv_);
+    if (file_) sf_close(file_);
+  }
+
+ private:
+  bool Open() {
+    file_ = sf_open(path.c_str(), SFM_READ, &info_);
+    if (!file_ || info_.channels <= 0 || info_.samplerate <= 0) {
+      failed = true;
+      return false;
+    }
+    conv_ = SDL_NewAudioStream(AUDIO_S16SYS, static_cast<Uint8>(info_.channels), info_.samplerate, g_format,
+                               static_cast<Uint8>(g_channels), g_frequency);
+    if (!conv_) {
+      failed = true;
+      return false;
+    }
+    decoded_.resize(static_cast<std::size_t>(2048 * info_.channels));
+    return true;
+  }
+  void Put(std::size_t bytes) {
+    std::size_t w = write_.load(std::memory_order_relaxed);
+    while (bytes > 0) {
+      std::size_t at = w % kRingBytes, run = std::min(bytes, kRingBytes - at);
+      int got = SDL_AudioStreamGet(conv_, ring_.data() + at, static_cast<int>(run));
+      if (got <= 0) break;
+      w += static_cast<std::size_t>(got);
+      bytes -= static_cast<std::size_t>(got);
+    }
+    write_.store(w, std::memory_order_release);
+  }
+  SNDFILE* file_ = nullptr;
+  SF_INFO info_{};
+  SDL_AudioStream* conv_ = nullptr;
+  std::vector<short> decoded_;
+  std::array<Uint8, kRingBytes> ring_{};
+  std::atomic<std::size_t> read_{0}, write_{0};
+  std::atomic<bool> fileDone_{false};
+};
+
+namespace {
+
+class Streamer {
+ public:
+  void Add(std::shared_ptr<SongStream> s) {
+    {
+      std::lock_guard lk(mu_);
+      if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });
+      streams_.push_back(std::move(s));
+    }
+    cv_.notify_one();
+  }
+  void Wake() { cv_.notify_one(); }
+  void Stop() {
+    {
+      std::lock_guard lk(mu_);
+      stop_ = true;
+    }
+    cv_.notify_all();
+    if (thread_.joinable()) thread_.join();
+    std::lock_guard lk(mu_);
+    streams_.clear();
+    stop_ = false;
+  }
+  ~Streamer() { Stop(); }
+
+ private:
+  void Run() {
+    std::vector<std::shared_ptr<SongStream>> work;
+    std::unique_lock lk(mu_);
+    while (!stop_) {
+      work = streams_;
+      lk.unlock();
+      for (auto& s : work) s->Fill();
+      work.clear();
+      lk.lock();
+      std::erase_if(streams_, [](const std::shared_ptr<SongStream>& s) { return s->stopped || s->failed; });
+      // The ring lasts about 340 ms: looking again every 20 ms keeps it full.
+      if (streams_.empty()) cv_.wait(lk, [this] { return stop_ || !streams_.empty(); });
+      else cv_.wait_for(lk, std::chrono::milliseconds(20));
+    }
+  }
+  std::mutex mu_;
+  std::condition_variable cv_;
+  std::vector<std::shared_ptr<SongStream>> streams_;
+  std::thread thread_;
+  bool stop_ = false;
+};
+
+Streamer& SongStreamer() {
+  static Streamer s;
+  return s;
+}
+
+// What a streaming channel plays underneath its effect.
+Uint8 g_silence[4096] = {};
+Mix_Chunk g_silentChunk{1, g_silence, sizeof g_silence, MIX_MAX_VOLUME};
+
+void StreamEffect(int, void* stream, int len, void* udata) {
+  static_cast<SongStream*>(udata)->Pull(static_cast<Uint8*>(stream), len);
+}
+void StreamEffectDone(int, void*) {}
+
+// Songs of at least this length stream from their file; shorter clips are decoded whole.
+constexpr float kStreamSeconds = 5;
 
 }  // namespace
 
@@ -104,6 +328,7 @@ std::shared_ptr<AudioClip> AudioClip::FromFile(std::string path, std::string nam
   c->path_ = std::move(path);
   c->name_ = std::move(name);
   c->length_ = HeaderLength(c->path_);
+  c->streamed_ = c->length_ >= kStreamSeconds;
   c->state_ = LoadState::Loaded;  // app clips count as loaded; samples come on demand
   g_clips.push_back(c);
   return c;
@@ -138,7 +363,7 @@ bool AudioClip::decoded() const {
 }
 
 void AudioClip::Preload() {
-  if (decoded() || queued_.exchange(true)) return;
+  if (streamed_ || decoded() || queued_.exchange(true)) return;
   auto self = shared_from_this();
   DecodeWorker().Push([self] { self->Decode(); });
 }
@@ -146,8 +371,9 @@ void AudioClip::Preload() {
 void AudioClip::Decode() {
   bool readable = false;
   float len = HeaderLength(path_);
+  const bool stream = len >= kStreamSeconds;
   Mix_Chunk* chunk = nullptr;
-  if (g_device) {
+  if (g_device && !stream) {
     chunk = Mix_LoadWAV(path_.c_str());
     readable = chunk != nullptr;
     if (chunk && len <= 0) {
@@ -166,6 +392,7 @@ void AudioClip::Decode() {
     bytes_ = chunk ? chunk->alen : 0;
   }
   resultLength_ = len;
+  resultStreamed_ = stream;
   resultState_ = readable ? LoadState::Loaded : LoadState::Failed;
   queued_ = false;
   resultReady_.store(true, std::memory_order_release);
@@ -174,6 +401,7 @@ void AudioClip::Decode() {
 void AudioClip::Publish() {
   if (!resultReady_.exchange(false, std::memory_order_acquire)) return;
   length_ = resultLength_;
+  streamed_ = resultStreamed_;
   state_ = resultState_;
 }
 
@@ -207,18 +435,19 @@ void AudioSource::Play() {
     state_ = State::Stopped;
     return;
   }
-  if (!clip_->decoded()) clip_->Preload();
+  if (!clip_->streamed_ && !clip_->decoded()) clip_->Preload();
   StartChannel();
 }
 
 void AudioSource::StartChannel() {
   if (!g_device || channel_ >= 0 || !clip_) return;
+  const bool streaming = clip_->streamed_;
   Mix_Chunk* chunk = nullptr;
-  {
+  if (!streaming) {
     std::lock_guard lk(clip_->mu_);
     chunk = clip_->chunk_;
+    if (!chunk) return;  // TickAll starts it once decoded
   }
-  if (!chunk) return;  // TickAll starts it once decoded
   int ch = -1;
   for (int i = 0; i < kSourceChannels; ++i)
     if (!g_channelTaken[i]) {
@@ -229,7 +458,20 @@ void AudioSource::StartChannel() {
     LogWarning("No free audio channel for " + gameObject().name);
     return;
   }
-  if (Mix_PlayChannel(ch, chunk, loop ? -1 : 0) < 0) {
+  if (streaming) {
+    auto st = std::make_shared<SongStream>();
+    st->path = clip_->path();
+    st->loop = loop;
+    SongStreamer().Add(st);  // reading starts now, before the mixer asks
+    Mix_RegisterEffect(ch, StreamEffect, StreamEffectDone, st.get());
+    if (Mix_PlayChannel(ch, &g_silentChunk, -1) < 0) {
+      Mix_UnregisterAllEffects(ch);
+      st->stopped = true;
+      LogWarning(std::string("Audio could not play: ") + Mix_GetError());
+      return;
+    }
+    stream_ = std::move(st);
+  } else if (Mix_PlayChannel(ch, chunk, loop ? -1 : 0) < 0) {
     LogWarning(std::string("Audio could not play: ") + Mix_GetError());
     return;
   }
@@ -242,7 +484,11 @@ void AudioSource::StartChannel() {
 
 void AudioSource::ReleaseChannel() {
   if (channel_ < 0) return;
-  if (g_device) Mix_HaltChannel(channel_);
+  if (g_device) Mix_HaltChannel(channel_);  // the mixer is done with the stream after this
+  if (stream_) {
+    stream_->stopped = true;
+    stream_.reset();
+  }
   g_channelTaken[channel_] = false;
   channel_ = -1;
   if (clip_) --clip_->channelsUsing_;
@@ -297,6 +543,7 @@ void AudioSource::Tick(double dt) {
     return;
   }
   if (channel_ < 0) StartChannel();
+  if (stream_) stream_->loop = loop;
   position_ += dt;
   float len = clip_->length();
   if (len <= 0) return;
@@ -319,14 +566,39 @@ bool Audio::Init(bool headless, int frequency, int bufferFrames) {
     Notices::Post("audio", "No sound: no audio device was found.");
     return false;
   }
-  if (Mix_OpenAudio(frequency, MIX_DEFAULT_FORMAT, 2, bufferFrames) != 0) {
-    LogWarning(std::string("Audio device could not be opened: ") + Mix_GetError());
+  // A small buffer is what makes a press heard at once; some devices refuse the
+  // smallest, so twice that is asked for next. The device may grant something else
+  // (another rate, another period): what it granted is read back and logged.
+  const int tries[] = {bufferFrames, bufferFrames * 2};
+  bool open = false;
+  for (int frames : tries) {
+    if (Mix_OpenAudioDevice(frequency, MIX_DEFAULT_FORMAT, 2, frames, nullptr, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE) == 0) {
+      open = true;
+      g_requestedFrames = frames;
+      break;
+    }
+    LogWarning("Audio device refused " + Str(frequency) + " Hz with " + Str(frames) + "-frame buffers: " + Mix_GetError());
+  }
+  if (!open) {
     Notices::Post("audio", "No sound: the audio device could not be opened.");
     return false;
   }
+  Uint16 format = 0;
+  int channels = 0;
+  Mix_QuerySpec(&g_frequency, &format, &channels);
+  g_channels = channels;
+  g_format = format;
+  g_bytesPerFrame = channels * static_cast<int>(SDL_AUDIO_BITSIZE(format) / 8);
+  g_mixedBytes = 0;
+  g_reportedPeriod = false;
+  const char* driver = SDL_GetCurrentAudioDriver();
+  Log("Audio device: " + Str(g_frequency) + " Hz, " + Str(channels) + " channels, " + Str(g_requestedFrames) +
+      "-frame buffers (" + Str(static_cast<float>(1000.0 * g_requestedFrames / std::max(g_frequency, 1))) +
+      " ms), driver " + (driver ? driver : "none"));
   Mix_AllocateChannels(kTotalChannels);
   Mix_ReserveChannels(kSourceChannels);
   Mix_GroupChannels(kSourceChannels, kTotalChannels - 1, 1);
+  Mix_SetPostMix(PostMix, nullptr);
   g_device = true;
   SetListenerVolume(g_listener);
   return true;
@@ -335,6 +607,7 @@ bool Audio::Init(bool headless, int frequency, int bufferFrames) {
 void Audio::Shutdown() {
   DecodeWorker().Stop();
   for (AudioSource* s : g_sources) s->ReleaseChannel();
+  SongStreamer().Stop();
   if (g_device) {
     for (auto& w : g_clips)
       if (auto c = w.lock()) {
@@ -360,11 +633,22 @@ void Audio::SetDeterministicLoads(bool on) { g_deterministic = on; }
 void Audio::WaitForDecodes() { DecodeWorker().WaitIdle(); }
 
 void Audio::SetPostMix(PostMixFn fn, void* user) {
-  if (g_device) Mix_SetPostMix(fn, user);
+  g_userPostMixArg.store(user);
+  g_userPostMix.store(fn, std::memory_order_release);
 }
+
+int Audio::frequency() { return g_device ? g_frequency : 0; }
+int Audio::bufferFrames() { return g_device ? g_requestedFrames : 0; }
+int Audio::mixedFrames() { return g_mixedBytes.load() / std::max(g_bytesPerFrame, 1); }
 
 void Audio::BeginFrame() {
   if (g_deterministic) DecodeWorker().WaitIdle();
+  // Window runs say once what period the mixer really runs at, when it is not the one asked.
+  if (!g_deterministic && !g_reportedPeriod && g_device && mixedFrames() > 0) {
+    g_reportedPeriod = true;
+    if (mixedFrames() != g_requestedFrames)
+      LogWarning("Audio device mixes " + Str(mixedFrames()) + " frames a period, not " + Str(g_requestedFrames));
+  }
   for (auto& w : g_clips)
     if (auto c = w.lock()) c->Publish();
   // Drop the decoded samples of the least recently used songs beyond the budget.

@@ -1,8 +1,11 @@
 // Audio: clips that come with the app, clips loaded from a "file://" URL with a load
 // state, sources (play, pause, resume, stop, loop, one-shots) and one listener volume.
 //
-// Decoding never blocks the frame: app clips decode on first use or on Preload, off the
-// main thread; a source asked to play a clip that is still decoding starts it when ready.
+// Decoding never blocks the frame: songs (5 s and longer) play from their file, read a
+// little ahead of the mixer on a thread of their own, so they start within a mixer
+// period or two and hold only a small ring in memory; short clips decode whole on first
+// use or on Preload, off the main thread, and a source asked to play one that is still
+// decoding starts it when ready.
 // A source's playing state is kept by the source itself (position advanced with the
 // frames), so a headless run reports the same states every time.
 #pragma once
@@ -17,6 +20,8 @@
 struct Mix_Chunk;
 
 namespace eng {
+
+class SongStream;
 
 class AudioClip : public std::enable_shared_from_this<AudioClip> {
  public:
@@ -49,10 +54,12 @@ class AudioClip : public std::enable_shared_from_this<AudioClip> {
   std::string name_, path_;
   LoadState state_ = LoadState::Unloaded;  // main thread
   float length_ = 0;                       // main thread
+  bool streamed_ = false;                  // played from the file as it goes (main thread)
   // The worker's result, waiting for the next frame boundary.
   std::atomic<bool> resultReady_{false};
   LoadState resultState_ = LoadState::Unloaded;
   float resultLength_ = 0;
+  bool resultStreamed_ = false;
   std::atomic<bool> queued_{false};
   mutable std::mutex mu_;
   Mix_Chunk* chunk_ = nullptr;
@@ -97,14 +104,16 @@ class AudioSource : public Component {
   State state_ = State::Stopped;
   double position_ = 0;
   int channel_ = -1;
+  std::shared_ptr<SongStream> stream_;  // a song read from its file while it plays
   bool registered_ = false;
 };
 
 class Audio {
  public:
-  // Opens the device (the dummy driver when headless). Without a device the sources
-  // still keep their states; nothing is heard.
-  static bool Init(bool headless, int frequency = 44100, int bufferFrames = 1024);
+  // Opens the device (the dummy driver when headless) at `frequency` with buffers of
+  // `bufferFrames` (twice that when the device refuses), and logs what it was granted.
+  // Without a device the sources still keep their states; nothing is heard.
+  static bool Init(bool headless, int frequency = 48000, int bufferFrames = 128);
   static void Shutdown();
   static bool IsAudioDeviceReady();
 
@@ -121,6 +130,11 @@ class Audio {
   // Sees every mixed buffer as it leaves the mixer (audio thread; for latency probes).
   using PostMixFn = void (*)(void* user, unsigned char* stream, int bytes);
   static void SetPostMix(PostMixFn fn, void* user);
+  // What the device was granted: sample rate, buffer frames asked and taken, and the
+  // frames of the last mixed period (0 before the first).
+  static int frequency();
+  static int bufferFrames();
+  static int mixedFrames();
   static std::size_t DecodedBytes();
 };
 

@@ -344,7 +344,8 @@ void FeedInput(ImGuiIO& io) {
   if (!Input::text().empty()) io.AddInputCharactersUTF8(Input::text().c_str());
 }
 
-void DrawData(ImDrawData* data);
+void DrawData(ImDrawData* data, const int limit[4]);
+void ListPieces(ImDrawData* data);
 
 void UpdateTextInput() {
   bool want = ImGui::GetIO().WantTextInput || OnScreenKeyboard::visible();
@@ -464,8 +465,13 @@ void Gui::EndFrame() {
   for (std::size_t i = 0; i < g.nameCount && active; ++i)
     if (g.names[i].id == active) g.focused = g.names[i].name;
   std::erase_if(g.scrolls, [](const ScrollMemory& m) { return m.frame + 1 < Time::frameCount(); });
-  DrawData(ImGui::GetDrawData());
+  ListPieces(ImGui::GetDrawData());
   UpdateTextInput();
+}
+
+bool Gui::wantsFrames() {
+  if (!g.ctx) return false;
+  return ImGui::GetIO().WantTextInput || ImGui::IsAnyItemActive();
 }
 
 int Gui::screenWidth() { return Platform::kScreenWidth; }
@@ -1081,7 +1087,44 @@ void DrawCommandSoftware(SDL_Renderer* r, const ImDrawList& list, const ImDrawCm
   Flush(r, t);
 }
 
-void DrawData(ImDrawData* data) {
+// Each draw command is a piece of the frame's list: its pixels, its texture and where it
+// may draw. The frame redraws only where a piece changed, and draws the GUI itself then.
+void ListPieces(ImDrawData* data) {
+  if (!data || data->CmdListsCount == 0) return;
+  bool any = false;
+  for (int n = 0; n < data->CmdListsCount; ++n) {
+    const ImDrawList& list = *data->CmdLists[n];
+    for (const ImDrawCmd& cmd : list.CmdBuffer) {
+      if (cmd.UserCallback || cmd.ElemCount == 0) continue;
+      const ImDrawVert* v = list.VtxBuffer.Data + cmd.VtxOffset;
+      const ImDrawIdx* idx = list.IdxBuffer.Data + cmd.IdxOffset;
+      float x0 = cmd.ClipRect.z, y0 = cmd.ClipRect.w, x1 = cmd.ClipRect.x, y1 = cmd.ClipRect.y;
+      ImU64 h = 1469598103934665603ull;
+      auto mix = [&h](const void* p, std::size_t n) {
+        const auto* b = static_cast<const unsigned char*>(p);
+        for (std::size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
+      };
+      const ImTextureID tex = cmd.GetTexID();
+      mix(&tex, sizeof tex);
+      mix(&cmd.ClipRect, sizeof cmd.ClipRect);
+      for (unsigned i = 0; i < cmd.ElemCount; ++i) {
+        const ImDrawVert& p = v[idx[i]];
+        mix(&p, sizeof p);
+        x0 = std::min(x0, p.pos.x), y0 = std::min(y0, p.pos.y), x1 = std::max(x1, p.pos.x), y1 = std::max(y1, p.pos.y);
+      }
+      x0 = std::max(x0, cmd.ClipRect.x), y0 = std::max(y0, cmd.ClipRect.y);
+      x1 = std::min(x1, cmd.ClipRect.z), y1 = std::min(y1, cmd.ClipRect.w);
+      if (x1 <= x0 || y1 <= y0) continue;
+      const int box[4] = {static_cast<int>(std::floor(x0)), static_cast<int>(std::floor(y0)),
+                          static_cast<int>(std::ceil(x1 - std::floor(x0))), static_cast<int>(std::ceil(y1 - std::floor(y0)))};
+      Render::AddOverlayPiece(h, box);
+      any = true;
+    }
+  }
+  if (any) Render::SetOverlay([](void*, const int clip[4]) { DrawData(ImGui::GetDrawData(), clip); }, nullptr);
+}
+
+void DrawData(ImDrawData* data, const int limit[4]) {
   SDL_Renderer* r = Render::sdlRenderer();
   if (!r || !data || data->CmdListsCount == 0) return;
   const bool software = !Render::accelerated();
@@ -1092,7 +1135,11 @@ void DrawData(ImDrawData* data) {
       SDL_Rect clip{static_cast<int>(cmd.ClipRect.x), static_cast<int>(cmd.ClipRect.y),
                     static_cast<int>(std::ceil(cmd.ClipRect.z - cmd.ClipRect.x)),
                     static_cast<int>(std::ceil(cmd.ClipRect.w - cmd.ClipRect.y))};
-      if (clip.w <= 0 || clip.h <= 0) continue;
+      // Only inside the rectangle the frame redraws.
+      const SDL_Rect within{limit[0], limit[1], limit[2], limit[3]};
+      SDL_Rect cut;
+      if (!SDL_IntersectRect(&clip, &within, &cut)) continue;
+      clip = cut;
       SDL_RenderSetClipRect(r, &clip);
       if (software) {
         DrawCommandSoftware(r, list, cmd);

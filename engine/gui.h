@@ -93,7 +93,10 @@ class Gui {
   static void BeginFrame();  // before the GUI pass
   static void BeginComponent(Component& c);
   static void EndComponent();
-  static void EndFrame();  // lays the frame's GUI into the drawn frame
+  static void EndFrame();  // lists the frame's GUI for drawing over the scene
+  // A control is being used (a field takes typing, a slider is dragged): the window loop
+  // keeps its frames coming, as a text cursor blinks and a drag follows the finger.
+  static bool wantsFrames();
 
   // The layout in GUI pixels.
   static int screenWidth();

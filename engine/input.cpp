@@ -90,6 +90,14 @@ void Input::QueueMouseMove(Vec2 position) { g_mouseQueue.push_back({-1, false, p
 void Input::QueueMouseWheel(float steps) { g_wheelQueue += steps; }
 void Input::QueueText(std::string_view utf8) { g_textQueue.append(utf8); }
 
+bool Input::AnyHeldOrQueued() {
+  if (!g_keyQueue.empty() || !g_touchQueue.empty() || !g_touchLater.empty() || !g_mouseQueue.empty() || !g_touches.empty())
+    return true;
+  for (const auto& k : g_keys)
+    if (k.held) return true;
+  return g_mouseHeld[0] || g_mouseHeld[1] || g_mouseHeld[2];
+}
+
 void Input::BeginFrame() {
   for (auto& k : g_keys) k.down = k.up = false;
   for (auto& e : g_keyQueue) {

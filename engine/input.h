@@ -50,6 +50,9 @@ class Input {
   static void QueueText(std::string_view utf8);
   static void BeginFrame();
   static void Reset();
+  // A key, a finger or a mouse button is down now, or an event waits for a frame: the
+  // window loop keeps its frames coming, since holds are timed in frames.
+  static bool AnyHeldOrQueued();
   // SDL key names ("Space", "Left Shift") as the lower-case names the app asks for.
   static std::string NormalizeKeyName(std::string_view sdlName);
 };

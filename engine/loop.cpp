@@ -1,7 +1,9 @@
 #include "engine/loop.h"
 
 #include <SDL.h>
+#include <malloc.h>
 
+#include <algorithm>
 #include <unordered_map>
 
 #include "engine/audio.h"
@@ -18,9 +20,13 @@
 namespace eng {
 namespace {
 bool g_init = false;
+// When the program began (static start-up, before main), for the first-frame line.
+const Uint64 g_programStart = SDL_GetPerformanceCounter();
+const Scene* g_shownScene = nullptr;  // the scene whose first frame was last logged
 SDL_Window* g_window = nullptr;
 Uint64 g_lastCounter = 0;
 bool g_mouseDown = false;
+int g_inputEvents = 0;  // input events taken since the window loop last looked
 std::unordered_map<SDL_FingerID, int> g_fingers;  // SDL finger -> our finger id (0 is the mouse)
 
 // Window pixels to layout pixels with the origin at the bottom-left, through the same
@@ -42,15 +48,32 @@ int FreeFingerId() {
   }
 }
 
-void PollEvents() {
-  SDL_Event e;
-  while (SDL_PollEvent(&e)) {
+void HandleEvent(const SDL_Event& e) {
     switch (e.type) {
       case SDL_QUIT:
         Platform::Quit();
         break;
+      case SDL_WINDOWEVENT:
+        switch (e.window.event) {
+          case SDL_WINDOWEVENT_EXPOSED:
+          case SDL_WINDOWEVENT_SHOWN:
+          case SDL_WINDOWEVENT_RESIZED:
+          case SDL_WINDOWEVENT_SIZE_CHANGED:
+          case SDL_WINDOWEVENT_MAXIMIZED:
+          case SDL_WINDOWEVENT_RESTORED:
+            Render::Invalidate();
+            break;
+          default:
+            break;
+        }
+        break;
+      case SDL_RENDER_TARGETS_RESET:
+      case SDL_RENDER_DEVICE_RESET:
+        Render::Invalidate();
+        break;
       case SDL_KEYDOWN:
       case SDL_KEYUP:
+        ++g_inputEvents;
         if (e.key.repeat) break;
         if (e.key.keysym.sym == SDLK_F11) {
           if (e.type == SDL_KEYDOWN) Engine::SetFullscreen(!Engine::fullscreen());
@@ -60,6 +83,7 @@ void PollEvents() {
         break;
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP: {
+        ++g_inputEvents;
         if (e.button.which == SDL_TOUCH_MOUSEID) break;  // made by SDL from a touch
         Vec2 p = ToLayout(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
         int b = e.button.button == SDL_BUTTON_LEFT ? 0 : e.button.button == SDL_BUTTON_RIGHT ? 1 : 2;
@@ -79,6 +103,7 @@ void PollEvents() {
         Input::QueueMouseWheel(e.wheel.preciseY);
         break;
       case SDL_MOUSEMOTION: {
+        ++g_inputEvents;
         if (e.motion.which == SDL_TOUCH_MOUSEID) break;
         Vec2 p = ToLayout(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
         Input::QueueMouseMove(p);
@@ -88,6 +113,7 @@ void PollEvents() {
       case SDL_FINGERDOWN:
       case SDL_FINGERMOTION:
       case SDL_FINGERUP: {
+        ++g_inputEvents;
         if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) break;  // made by SDL from the mouse
         int w = Platform::kScreenWidth, h = Platform::kScreenHeight;
         if (g_window) SDL_GetWindowSize(g_window, &w, &h);
@@ -108,11 +134,59 @@ void PollEvents() {
       default:
         break;
     }
+}
+
+void PollEvents() {
+  // A wait leaves SDL 2.26's end-of-poll marker queued in front of what came after it,
+  // which would hold a press back until the next frame.
+  SDL_FlushEvent(SDL_POLLSENTINEL);
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) HandleEvent(e);
+}
+
+// A press, a touch, a button or the window itself: worth a frame at once.
+bool Urgent(const SDL_Event& e) {
+  switch (e.type) {
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+    case SDL_FINGERDOWN:
+    case SDL_FINGERUP:
+    case SDL_QUIT:
+    case SDL_WINDOWEVENT:
+    case SDL_RENDER_TARGETS_RESET:
+    case SDL_RENDER_DEVICE_RESET:
+      return true;
+    default:
+      return false;
+  }
+}
+
+double Now() { return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency()); }
+
+// Sleeps until `until` (a Now() value) or an urgent event, whichever is first; other
+// events (a moving mouse) are taken meanwhile and bring the end forward to `frameAt`.
+void WaitForEvents(double until, double frameAt) {
+  for (;;) {
+    double left = until - Now();
+    if (left < 0.001) return;
+    SDL_Event e;
+    if (!SDL_WaitEventTimeout(&e, static_cast<int>(left * 1000))) return;
+    HandleEvent(e);
+    if (Urgent(e)) return;
+    until = std::min(until, frameAt);
   }
 }
 }  // namespace
 
 bool Engine::Init(const EngineConfig& cfg) {
+  // Pictures and sound buffers of a few hundred kilobytes to a few megabytes come and go
+  // as screens change: a fixed mmap threshold gives them back to the system when they go
+  // (glibc would otherwise raise it and keep them in the heap), and two arenas keep the
+  // decoding threads from holding heaps of their own.
+  mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+  mallopt(M_ARENA_MAX, 2);
   Platform::SetHeadless(cfg.headless);
   if (!cfg.home.empty()) Platform::SetHome(cfg.home);
   if (cfg.headless) {
@@ -176,6 +250,7 @@ void Engine::Shutdown() {
   g_window = nullptr;
   g_fingers.clear();
   g_mouseDown = false;
+  g_shownScene = nullptr;
   SDL_Quit();
   Platform::ReleaseDataFolder();
   CloseLogFile();
@@ -220,19 +295,48 @@ void Engine::Frame() {
     s->GuiPass();
     Gui::EndFrame();
     Render::Present();
+    // A window run notes when each screen is first on show (start-up is measured by it).
+    if (!Platform::isHeadless() && Render::lastFrameDrew() && s != g_shownScene) {
+      g_shownScene = s;
+      double ms = 1000.0 * static_cast<double>(SDL_GetPerformanceCounter() - g_programStart) /
+                  static_cast<double>(SDL_GetPerformanceFrequency());
+      Log("First frame of " + s->name() + " shown, " + Str(static_cast<int>(ms)) + " ms after start");
+    }
     s->DestroyPending();
   }
-  SceneManager::ApplyPendingLoad();
+  if (SceneManager::ApplyPendingLoad()) g_shownScene = nullptr;
   Prefs::CommitFrame(Time::realtimeSinceStartup());
 }
 
 void Engine::Run() {
+  // Frames come at about 60 a second while something moves; a still screen waits for
+  // input, the next routine or kStillWakeSeconds, whichever is first. The loop sleeps
+  // in the event wait, never in a delay or a vsync, so a press is taken the moment it
+  // comes; the frame after one that took input follows at once, so what the press armed
+  // for the next frame happens now too.
+  double frameAt = Now();
+  bool followed = false;
   while (!Platform::quitRequested()) {
-    Uint64 start = SDL_GetPerformanceCounter();
     Frame();
-    // Without vsync, keep to about 60 frames a second.
-    double spent = static_cast<double>(SDL_GetPerformanceCounter() - start) / static_cast<double>(SDL_GetPerformanceFrequency());
-    if (spent < 1.0 / 60) SDL_Delay(static_cast<Uint32>((1.0 / 60 - spent) * 1000));
+    double now = Now();
+    bool input = g_inputEvents > 0;
+    g_inputEvents = 0;
+    if (input && !followed) {
+      followed = true;
+      frameAt = now;
+      continue;
+    }
+    followed = false;
+    frameAt = std::max(frameAt + kFramePeriod, now);
+    double until = frameAt;
+    bool still = !Render::lastFrameDrew() && !Input::AnyHeldOrQueued() && !Gui::wantsFrames() &&
+                 !SceneManager::HasPendingLoad();
+    if (still) {
+      Scene* s = SceneManager::active();
+      double routine = s ? s->SecondsToNextRoutine() : kStillWakeSeconds;
+      until = std::max(until, now + std::min(routine, kStillWakeSeconds));
+    }
+    WaitForEvents(until, frameAt);
   }
 }
 

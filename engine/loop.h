@@ -11,8 +11,9 @@ struct EngineConfig {
   bool openPrefs = true;
   bool fullscreen = false;  // a window run fills the screen, the layout letterboxed
   bool verbose = false;     // a window run prints every log line, not only warnings and errors
-  int audioFrequency = 44100;
-  int audioBufferFrames = 1024;
+  // The sound device: 48 kHz with 128-frame buffers (2.7 ms), 256 when it refuses 128.
+  int audioFrequency = 48000;
+  int audioBufferFrames = 128;
 };
 
 class Engine {
@@ -30,6 +31,10 @@ class Engine {
   static bool fullscreen();
 
   static constexpr double kHeadlessFrameTime = 1.0 / 60.0;
+  // Window runs: the frame pace while something moves, and the longest sleep of a
+  // still screen (timers that count frames go on at least this often).
+  static constexpr double kFramePeriod = 1.0 / 60.0;
+  static constexpr double kStillWakeSeconds = 0.2;  // below the 0.25 s a frame may step game time
   // A window run's log file in the data folder stays below about this size.
   static constexpr long kLogFileBytes = 1L << 20;
 };

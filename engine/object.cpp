@@ -1,5 +1,8 @@
 #include "engine/object.h"
 
+#include <algorithm>
+#include <limits>
+
 #include <unordered_set>
 
 #include "engine/log.h"
@@ -79,6 +82,12 @@ void Component::StopAllRoutines() {
   // Called from inside a routine of this component: its frame must outlive this call.
   for (Routine& r : routines_) stopped_.push_back(std::move(r));
   routines_.clear();
+}
+
+double Component::SecondsToNextRoutine(double gameTime, double realTime, float timeScale) const {
+  double soonest = std::numeric_limits<double>::infinity();
+  for (const Routine& r : routines_) soonest = std::min(soonest, r.SecondsToWake(gameTime, realTime, timeScale));
+  return soonest;
 }
 
 bool Component::ResumeRoutines(std::uint64_t frame, double gameTime, double realTime) {

@@ -104,6 +104,8 @@ class Component : public Object {
   void StartRoutine(Routine r);
   void StopAllRoutines();
   std::size_t RoutineCount() const { return routines_.size(); }
+  // Real seconds until one of its routines can go on (0: it looks every frame).
+  double SecondsToNextRoutine(double gameTime, double realTime, float timeScale) const;
 
  private:
   friend class GameObject;

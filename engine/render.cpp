@@ -5,8 +5,17 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <mutex>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <map>
+#include <thread>
 #include <tuple>
 #include <unordered_map>
 
@@ -23,13 +32,29 @@ constexpr int kW = Platform::kScreenWidth, kH = Platform::kScreenHeight;
 constexpr const char* kFontRegular = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 constexpr const char* kFontBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 
+// A picture no frame has drawn for this many frames gives its pixels back (it decodes
+// again when it is needed). A scaled cell waits longer: a dance's slowest round of
+// frames (18 at 4 a second) must come round again before its cells go.
+constexpr std::uint64_t kIdleFramesBeforeRelease = 120;
+constexpr std::uint64_t kIdleFramesBeforeCellRelease = 300;
+// Scaled cells kept at most; past it the least recently drawn go first.
+constexpr std::size_t kScaledCellBudget = 24u << 20;
+// A cell larger than this is drawn scaled each time instead of kept (a scaled copy that
+// a partial redraw cuts may then differ from a whole one by a pixel at texel edges).
+constexpr int kMaxScaledCellPx = 2048;
+
 SDL_Renderer* g_renderer = nullptr;
 SDL_Surface* g_surface = nullptr;  // headless frame
 SDL_Texture* g_target = nullptr;   // window frame before letterboxing
 bool g_accelerated = false;
 bool g_ttf = false;
 std::uint64_t g_generation = 0;
+std::uint64_t g_textureSerial = 0;
+std::uint64_t g_frameNo = 0;  // frames listed
 int g_lastItems = 0, g_lastCalls = 0;
+bool g_lastDrew = false;
+bool g_presentPending = true;  // the window shows something else than the target
+std::string g_rendererName = "none";
 
 // Never destroyed: a texture held by something static (a scene builder's closure) may
 // end after every function-local static, and must still find its list.
@@ -68,14 +93,13 @@ Uint8 Byte(float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.
 SDL_Color ToSdl(Color c) { return {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)}; }
 Color Mul(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
 
-// False when the picture is missing (a quad without a texture is a flat colour).
+// False when there is no picture to draw from (a quad without a texture is a flat colour).
 bool SetTexture(Texture* t, DrawQuad& q) {
   if (!t) return true;
-  q.texture = t->sdl();
   q.source = t;
   q.textureW = t->width();
   q.textureH = t->height();
-  return q.texture != nullptr;
+  return t->width() > 0 && t->height() > 0;
 }
 
 bool Takes(const Component& c) {
@@ -83,13 +107,134 @@ bool Takes(const Component& c) {
   return c.enabled() && o.activeInHierarchy() && o.scene() == SceneManager::active();
 }
 
+// [SECTION] Frame list
+// What one frame shows, in drawing order: quads of the scene, then the pieces of the GUI
+// (compared like the quads, drawn by the GUI itself).
+struct FrameItem {
+  DrawQuad q;
+  bool overlay = false;
+  std::uint64_t hash = 0;
+  SDL_Rect box{0, 0, 0, 0};  // the pixels it may touch
+};
 
 // The frame's reusable buffers: grown in the first frames, then never again.
 std::vector<DrawItem> g_items;
 std::vector<Ref<TextMesh>> g_drawnTexts;
+std::vector<FrameItem> g_frame, g_shown;  // this frame's list, the list last drawn
+Render::OverlayFn g_overlay = nullptr;
+void* g_overlayUser = nullptr;
+Color g_frameBackground{0, 0, 0, 1}, g_shownBackground{-1, -1, -1, -1};
+bool g_frameHasCamera = false, g_shownHasCamera = false;
+bool g_fullRedraw = true;  // the target holds nothing we know of
 std::vector<SDL_Vertex> g_verts;
 std::vector<int> g_indices;
+std::vector<SDL_Rect> g_dirty;
 
+std::uint64_t Fnv(std::uint64_t h, const void* data, std::size_t n) {
+  const auto* p = static_cast<const unsigned char*>(data);
+  for (std::size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 1099511628211ull;
+  return h;
+}
+template <class T>
+std::uint64_t FnvOf(std::uint64_t h, const T& v) {
+  return Fnv(h, &v, sizeof v);
+}
+
+SDL_Rect BoxOf(const Vec2* pts, int n) {
+  float x0 = pts[0].x, x1 = x0, y0 = pts[0].y, y1 = y0;
+  for (int i = 1; i < n; ++i) {
+    x0 = std::min(x0, pts[i].x), x1 = std::max(x1, pts[i].x);
+    y0 = std::min(y0, pts[i].y), y1 = std::max(y1, pts[i].y);
+  }
+  // A pixel of margin: filtering and rounding may touch the neighbours.
+  int ix0 = static_cast<int>(std::floor(x0)) - 1, iy0 = static_cast<int>(std::floor(y0)) - 1;
+  int ix1 = static_cast<int>(std::ceil(x1)) + 1, iy1 = static_cast<int>(std::ceil(y1)) + 1;
+  ix0 = std::max(ix0, 0), iy0 = std::max(iy0, 0), ix1 = std::min(ix1, kW), iy1 = std::min(iy1, kH);
+  return {ix0, iy0, std::max(0, ix1 - ix0), std::max(0, iy1 - iy0)};
+}
+
+std::uint64_t HashQuad(const DrawQuad& q, const DrawItem& it) {
+  std::uint64_t h = 1469598103934665603ull;
+  std::uint64_t serial = q.source ? q.source->serial() : 0;
+  h = FnvOf(h, serial);
+  h = Fnv(h, q.corners, sizeof q.corners);
+  h = FnvOf(h, q.uvLowerLeft);
+  h = FnvOf(h, q.uvSize);
+  h = FnvOf(h, q.color);
+  h = FnvOf(h, it.z);
+  h = FnvOf(h, it.layer);
+  return FnvOf(h, it.priority);
+}
+
+bool Overlaps(const SDL_Rect& a, const SDL_Rect& b) {
+  return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+SDL_Rect Union(const SDL_Rect& a, const SDL_Rect& b) {
+  int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+  int x1 = std::max(a.x + a.w, b.x + b.w), y1 = std::max(a.y + a.h, b.y + b.h);
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
+// Adds a changed rectangle, merging it with those it touches; few rectangles stay.
+void AddDirty(SDL_Rect r) {
+  if (r.w <= 0 || r.h <= 0) return;
+  for (bool merged = true; merged;) {
+    merged = false;
+    for (std::size_t i = 0; i < g_dirty.size(); ++i)
+      if (Overlaps(g_dirty[i], r)) {
+        r = Union(r, g_dirty[i]);
+        g_dirty.erase(g_dirty.begin() + static_cast<std::ptrdiff_t>(i));
+        merged = true;
+        break;
+      }
+  }
+  g_dirty.push_back(r);
+  constexpr std::size_t kMaxRects = 8;
+  if (g_dirty.size() > kMaxRects) {
+    SDL_Rect all = g_dirty[0];
+    for (const SDL_Rect& d : g_dirty) all = Union(all, d);
+    g_dirty.assign(1, all);
+  }
+}
+
+// The rectangles where this frame differs from the one shown: items of either list
+// that the other lacks (an unchanged item is found by its hash, at any place).
+void FindChanges() {
+  g_dirty.clear();
+  if (g_fullRedraw || g_frameBackground != g_shownBackground || g_frameHasCamera != g_shownHasCamera) {
+    g_dirty.push_back({0, 0, kW, kH});
+    return;
+  }
+  // Lists are short (tens of items): a sorted copy of the hashes finds the differences.
+  static std::vector<std::pair<std::uint64_t, int>> a, b;  // hash, index; grown once
+  a.clear();
+  b.clear();
+  for (std::size_t i = 0; i < g_shown.size(); ++i) a.push_back({g_shown[i].hash, static_cast<int>(i)});
+  for (std::size_t i = 0; i < g_frame.size(); ++i) b.push_back({g_frame[i].hash, static_cast<int>(i)});
+  std::sort(a.begin(), a.end());
+  std::sort(b.begin(), b.end());
+  std::size_t i = 0, j = 0;
+  while (i < a.size() || j < b.size()) {
+    if (j == b.size() || (i < a.size() && a[i].first < b[j].first)) {
+      AddDirty(g_shown[static_cast<std::size_t>(a[i++].second)].box);
+    } else if (i == a.size() || b[j].first < a[i].first) {
+      AddDirty(g_frame[static_cast<std::size_t>(b[j++].second)].box);
+    } else {
+      ++i, ++j;
+    }
+  }
+  // Order matters where unchanged items overlap: compare the orders of what both hold.
+  if (g_dirty.empty() && g_frame.size() == g_shown.size()) {
+    for (std::size_t k = 0; k < g_frame.size(); ++k)
+      if (g_frame[k].hash != g_shown[k].hash) AddDirty(g_frame[k].box);
+  }
+  // Most of the screen: one copy of everything costs less than many pieces.
+  long area = 0;
+  for (const SDL_Rect& d : g_dirty) area += static_cast<long>(d.w) * d.h;
+  if (area > static_cast<long>(kW) * kH * 6 / 10) g_dirty.assign(1, SDL_Rect{0, 0, kW, kH});
+}
+
+// [SECTION] Drawing
 void Flush(SDL_Texture* tex) {
   if (g_indices.empty()) return;
   SDL_RenderGeometry(g_renderer, tex, g_verts.data(), static_cast<int>(g_verts.size()), g_indices.data(),
@@ -111,11 +256,20 @@ void Append(const DrawQuad& q) {
   }
   int n = std::max(1, static_cast<int>(std::ceil(std::max(x1 - x0, y1 - y0) / kMaxTrianglePx)));
   n = std::min(n, 16);
+  // Texture windows count in the whole picture; the texture holds only its kept part.
+  float partX = 0, partY = 0, partW = 1, partH = 1, fullW = 1, fullH = 1;
+  if (q.source) {
+    const Texture::Rect& p = q.source->part();
+    partX = static_cast<float>(p.x), partY = static_cast<float>(p.y);
+    partW = static_cast<float>(std::max(p.w, 1)), partH = static_cast<float>(std::max(p.h, 1));
+    fullW = static_cast<float>(q.textureW), fullH = static_cast<float>(q.textureH);
+  }
   auto at = [&](float fx, float fy) {  // fx, fy in 0..1 from the lower-left corner
     const Vec2 &a = q.corners[0], &b = q.corners[1], &d = q.corners[3];
     SDL_FPoint pos{a.x + (b.x - a.x) * fx + (d.x - a.x) * fy, a.y + (b.y - a.y) * fx + (d.y - a.y) * fy};
     // v counts from the bottom of the picture; SDL's from the top.
-    SDL_FPoint uv{q.uvLowerLeft.x + q.uvSize.x * fx, 1.0f - (q.uvLowerLeft.y + q.uvSize.y * fy)};
+    float u = q.uvLowerLeft.x + q.uvSize.x * fx, v = 1.0f - (q.uvLowerLeft.y + q.uvSize.y * fy);
+    SDL_FPoint uv{(u * fullW - partX) / partW, (v * fullH - partY) / partH};
     return SDL_Vertex{pos, c, uv};
   };
   for (int j = 0; j < n; ++j)
@@ -137,6 +291,81 @@ bool IsPlainCopy(const DrawQuad& q) {
          q.corners[0].x == q.corners[3].x;
 }
 
+// [SECTION] Scaled cells
+// In software a scaled, blended copy costs several times an unscaled one; a cell drawn at
+// one size frame after frame is scaled once and kept.
+struct CellKey {
+  std::uint64_t serial;
+  int x, y, w, h, dw, dh;
+  bool operator==(const CellKey&) const = default;
+};
+struct CellKeyHash {
+  std::size_t operator()(const CellKey& k) const { return static_cast<std::size_t>(FnvOf(1469598103934665603ull, k)); }
+};
+struct ScaledCell {
+  SDL_Texture* tex = nullptr;
+  std::size_t bytes = 0;
+  std::uint64_t lastUse = 0;
+};
+std::unordered_map<CellKey, ScaledCell, CellKeyHash> g_cells;
+std::size_t g_cellBytes = 0;
+
+void FreeCells() {
+  for (auto& [k, c] : g_cells)
+    if (c.tex) SDL_DestroyTexture(c.tex);
+  g_cells.clear();
+  g_cellBytes = 0;
+}
+
+// The cell `src` of the source texture scaled to dw x dh; null when it can't be made.
+SDL_Texture* ScaledCellFor(const DrawQuad& q, const SDL_Rect& src, int dw, int dh) {
+  CellKey key{q.source->serial(), src.x, src.y, src.w, src.h, dw, dh};
+  if (auto it = g_cells.find(key); it != g_cells.end()) {
+    it->second.lastUse = g_frameNo;
+    return it->second.tex;
+  }
+  SDL_Texture* cell = SDL_CreateTexture(g_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, dw, dh);
+  if (!cell) return nullptr;
+  SDL_Texture* previous = SDL_GetRenderTarget(g_renderer);
+  SDL_Rect clip;
+  SDL_bool clipped = SDL_RenderIsClipEnabled(g_renderer);
+  SDL_RenderGetClipRect(g_renderer, &clip);
+  SDL_SetRenderTarget(g_renderer, cell);
+  SDL_SetTextureBlendMode(cell, SDL_BLENDMODE_BLEND);
+  SDL_SetRenderDrawColor(g_renderer, 0, 0, 0, 0);
+  SDL_RenderClear(g_renderer);
+  // Copied, not blended, so the cell keeps its own alpha; filtered as the hint says.
+  SDL_BlendMode mode;
+  SDL_GetTextureBlendMode(q.texture, &mode);
+  SDL_SetTextureBlendMode(q.texture, SDL_BLENDMODE_NONE);
+  SDL_RenderCopy(g_renderer, q.texture, &src, nullptr);
+  SDL_SetTextureBlendMode(q.texture, mode);
+  SDL_SetRenderTarget(g_renderer, previous);
+  if (clipped) SDL_RenderSetClipRect(g_renderer, &clip);
+  std::size_t bytes = static_cast<std::size_t>(dw) * static_cast<std::size_t>(dh) * 4;
+  g_cells[key] = {cell, bytes, g_frameNo};
+  g_cellBytes += bytes;
+  return cell;
+}
+
+void TrimCells() {
+  std::erase_if(g_cells, [](auto& e) {
+    if (g_frameNo - e.second.lastUse <= kIdleFramesBeforeCellRelease) return false;
+    SDL_DestroyTexture(e.second.tex);
+    g_cellBytes -= e.second.bytes;
+    return true;
+  });
+  while (g_cellBytes > kScaledCellBudget && !g_cells.empty()) {
+    auto oldest = g_cells.begin();
+    for (auto it = g_cells.begin(); it != g_cells.end(); ++it)
+      if (it->second.lastUse < oldest->second.lastUse) oldest = it;
+    if (oldest->second.lastUse == g_frameNo) break;  // all in use this frame
+    SDL_DestroyTexture(oldest->second.tex);
+    g_cellBytes -= oldest->second.bytes;
+    g_cells.erase(oldest);
+  }
+}
+
 void Copy(const DrawQuad& q) {
   float x0 = std::min(q.corners[0].x, q.corners[2].x), x1 = std::max(q.corners[0].x, q.corners[2].x);
   float y0 = std::min(q.corners[0].y, q.corners[2].y), y1 = std::max(q.corners[0].y, q.corners[2].y);
@@ -155,10 +384,116 @@ void Copy(const DrawQuad& q) {
            static_cast<float>(vis[2]) * sx, static_cast<float>(vis[3]) * sy};
     src = {vis[0], vis[1], vis[2], vis[3]};
   }
+  if (q.source) {
+    src.x -= q.source->part().x;
+    src.y -= q.source->part().y;
+  }
+  if (!g_accelerated && q.source) {
+    // Whole pixels: the copy is then exact, wherever a partial redraw cuts it.
+    int dx = static_cast<int>(std::lround(dst.x)), dy = static_cast<int>(std::lround(dst.y));
+    int dw = static_cast<int>(std::lround(dst.x + dst.w)) - dx, dh = static_cast<int>(std::lround(dst.y + dst.h)) - dy;
+    if (dw <= 0 || dh <= 0) return;
+    SDL_Rect at{dx, dy, dw, dh};
+    SDL_Texture* from = q.texture;
+    const SDL_Rect* part = &src;
+    if ((dw != src.w || dh != src.h) && dw <= kMaxScaledCellPx && dh <= kMaxScaledCellPx) {
+      if (SDL_Texture* cell = ScaledCellFor(q, src, dw, dh)) {
+        from = cell;
+        part = nullptr;
+      }
+    }
+    SDL_RenderCopy(g_renderer, from, part, &at);
+    ++g_lastCalls;
+    return;
+  }
   SDL_RenderCopyF(g_renderer, q.texture, &src, &dst);
   ++g_lastCalls;
 }
 
+bool PngSize(const std::string& path, int& w, int& h) {
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return false;
+  unsigned char b[24];
+  bool ok = std::fread(b, 1, sizeof b, f) == sizeof b && std::memcmp(b, "\x89PNG\r\n\x1a\n", 8) == 0 &&
+            std::memcmp(b + 12, "IHDR", 4) == 0;
+  std::fclose(f);
+  if (!ok) return false;
+  w = (b[16] << 24) | (b[17] << 16) | (b[18] << 8) | b[19];
+  h = (b[20] << 24) | (b[21] << 16) | (b[22] << 8) | b[23];
+  return w > 0 && h > 0;
+}
+
+}  // namespace
+
+// [SECTION] Decoding
+// Pictures decode on a few threads of their own: a screen's pictures are read while it
+// is built and its first frame's text is drawn, and the frame takes them when it needs them.
+struct PendingDecode {
+  std::mutex mu;
+  std::condition_variable cv;
+  bool done = false;
+  SDL_Surface* surface = nullptr;
+  std::vector<std::uint8_t> visible;  // worked out on the decoding thread too
+  int tilesX = 0, tilesY = 0;
+  std::uint64_t queuedAt = 0;
+  SDL_Surface* Take() {
+    std::unique_lock lk(mu);
+    cv.wait(lk, [this] { return done; });
+    return std::exchange(surface, nullptr);
+  }
+  ~PendingDecode() {
+    if (surface) SDL_FreeSurface(surface);
+  }
+};
+
+namespace {
+class DecodePool {
+ public:
+  void Push(std::function<void()> job) {
+    {
+      std::lock_guard lk(mu_);
+      if (threads_.empty()) {
+        const unsigned n = std::clamp(std::thread::hardware_concurrency() / 2, 2u, 4u);
+        for (unsigned i = 0; i < n; ++i) threads_.emplace_back([this] { Run(); });
+      }
+      jobs_.push_back(std::move(job));
+    }
+    cv_.notify_one();
+  }
+  ~DecodePool() {
+    {
+      std::lock_guard lk(mu_);
+      stop_ = true;
+    }
+    cv_.notify_all();
+    for (auto& t : threads_) t.join();
+  }
+
+ private:
+  void Run() {
+    for (;;) {
+      std::function<void()> job;
+      {
+        std::unique_lock lk(mu_);
+        cv_.wait(lk, [this] { return stop_ || !jobs_.empty(); });
+        if (jobs_.empty()) return;
+        job = std::move(jobs_.front());
+        jobs_.pop_front();
+      }
+      job();
+    }
+  }
+  std::mutex mu_;
+  std::condition_variable cv_;
+  std::deque<std::function<void()>> jobs_;
+  std::vector<std::thread> threads_;
+  bool stop_ = false;
+};
+
+DecodePool& Decoders() {
+  static DecodePool pool;
+  return pool;
+}
 }  // namespace
 
 // [SECTION] Texture
@@ -166,35 +501,45 @@ SDL_Texture* Texture::Upload(SDL_Surface* s) {
   // In the frame's own pixel format, blits need no conversion (the software renderer's
   // fast paths); a picture without alpha keeps an opaque one.
   bool alpha = s->format->Amask != 0;
-  SDL_Surface* conv = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
-  if (conv && alpha && visible_.empty()) NoteVisible(conv);
+  const bool ready = s->format->format == SDL_PIXELFORMAT_ARGB8888 || s->format->format == SDL_PIXELFORMAT_RGB888;
+  SDL_Surface* conv = ready ? s : SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+  if (conv && alpha && !noted_) NoteVisible(conv);
+  noted_ = true;
   SDL_Texture* t = g_renderer ? SDL_CreateTextureFromSurface(g_renderer, conv ? conv : s) : nullptr;
-  if (conv) SDL_FreeSurface(conv);
+  if (conv && conv != s) SDL_FreeSurface(conv);
   // Pictures without alpha are copied, not blended: a full-screen background costs less.
   if (t) SDL_SetTextureBlendMode(t, alpha ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+  opaque_ = !alpha;
   return t;
 }
 
-void Texture::NoteVisible(SDL_Surface* argb) {
-  tilesX_ = (argb->w + kTile - 1) / kTile;
-  tilesY_ = (argb->h + kTile - 1) / kTile;
-  visible_.assign(static_cast<std::size_t>(tilesX_) * static_cast<std::size_t>(tilesY_), 0);
+void Texture::NoteVisible(SDL_Surface* argb) { Tiles::Of(argb, visible_, tilesX_, tilesY_); }
+
+void Texture::Tiles::Of(SDL_Surface* argb, std::vector<std::uint8_t>& visible, int& tilesX, int& tilesY) {
+  tilesX = (argb->w + kTile - 1) / kTile;
+  tilesY = (argb->h + kTile - 1) / kTile;
+  visible.assign(static_cast<std::size_t>(tilesX) * static_cast<std::size_t>(tilesY), 0);
   if (SDL_MUSTLOCK(argb)) SDL_LockSurface(argb);
   for (int y = 0; y < argb->h; ++y) {
     const Uint32* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) + y * argb->pitch);
+    std::uint8_t* out = &visible[static_cast<std::size_t>((y / kTile) * tilesX)];
     for (int x = 0; x < argb->w; ++x)
-      if (row[x] >> 24) visible_[static_cast<std::size_t>((y / kTile) * tilesX_ + x / kTile)] = 1;
+      if (row[x] >> 24) out[x / kTile] = 1;
   }
   if (SDL_MUSTLOCK(argb)) SDL_UnlockSurface(argb);
 }
 
 bool Texture::VisibleBounds(const int r[4], int out[4]) const {
-  int x0 = std::max(r[0], 0), y0 = std::max(r[1], 0), x1 = std::min(r[0] + r[2], w_), y1 = std::min(r[1] + r[3], h_);
+  // In the kept part's own pixels, then back to the whole picture's.
+  const int px = part_.x, py = part_.y;
+  int x0 = std::max(r[0], px), y0 = std::max(r[1], py), x1 = std::min(r[0] + r[2], px + part_.w),
+      y1 = std::min(r[1] + r[3], py + part_.h);
   if (x0 >= x1 || y0 >= y1) return false;
   if (visible_.empty()) {
     out[0] = x0, out[1] = y0, out[2] = x1 - x0, out[3] = y1 - y0;
     return true;
   }
+  x0 -= px, x1 -= px, y0 -= py, y1 -= py;
   int tx0 = x0 / kTile, ty0 = y0 / kTile, tx1 = (x1 - 1) / kTile, ty1 = (y1 - 1) / kTile;
   int minX = tx1 + 1, maxX = -1, minY = ty1 + 1, maxY = -1;
   for (int ty = ty0; ty <= ty1; ++ty) {
@@ -208,30 +553,83 @@ bool Texture::VisibleBounds(const int r[4], int out[4]) const {
   if (maxX < 0) return false;
   int bx0 = std::max(x0, minX * kTile), by0 = std::max(y0, minY * kTile);
   int bx1 = std::min(x1, (maxX + 1) * kTile), by1 = std::min(y1, (maxY + 1) * kTile);
-  out[0] = bx0, out[1] = by0, out[2] = bx1 - bx0, out[3] = by1 - by0;
+  out[0] = bx0 + px, out[1] = by0 + py, out[2] = bx1 - bx0, out[3] = by1 - by0;
   return true;
 }
 
-std::shared_ptr<Texture> Texture::Load(const std::string& path) {
+std::shared_ptr<Texture> Texture::Load(const std::string& path) { return Load(path, Window{}); }
+
+std::shared_ptr<Texture> Texture::Load(const std::string& path, Window part) {
   auto& cache = Cache();
-  if (auto it = cache.find(path); it != cache.end()) return it->second;
-  SDL_Surface* s = IMG_Load(path.c_str());
-  if (!s) {
-    LogError("Texture: cannot read " + path + ": " + IMG_GetError());
-    cache[path] = nullptr;  // reported once
-    return nullptr;
+  std::string key = path;
+  if (part != Window{}) {
+    char buf[96];
+    std::snprintf(buf, sizeof buf, "#%g,%g,%g,%g", part.u, part.v, part.w, part.h);
+    key += buf;
   }
+  if (auto it = cache.find(key); it != cache.end()) return it->second;
   std::shared_ptr<Texture> t(new Texture());
   t->name_ = path.substr(path.find_last_of('/') + 1);
   t->path_ = path;
-  t->w_ = s->w;
-  t->h_ = s->h;
-  t->tex_ = t->Upload(s);
+  t->serial_ = ++g_textureSerial;
   t->generation_ = g_generation;
-  SDL_FreeSurface(s);
+  // A PNG says its size in its first bytes; the pixels wait for the first frame that
+  // draws it. Other formats are read now.
+  SDL_Surface* now = nullptr;
+  if (!PngSize(path, t->w_, t->h_)) {
+    now = IMG_Load(path.c_str());
+    if (!now) {
+      LogError("Texture: cannot read " + path + ": " + IMG_GetError());
+      cache[key] = nullptr;  // reported once
+      return nullptr;
+    }
+    t->w_ = now->w;
+    t->h_ = now->h;
+  }
+  // Whole pixels around the part, with one to spare for filtering; v counts from the bottom.
+  auto px = [](float f, int n) { return std::clamp(static_cast<int>(std::floor(f * static_cast<float>(n))), 0, n); };
+  auto pxUp = [](float f, int n) { return std::clamp(static_cast<int>(std::ceil(f * static_cast<float>(n))), 0, n); };
+  int x0 = std::max(px(part.u, t->w_) - 1, 0), x1 = std::min(pxUp(part.u + part.w, t->w_) + 1, t->w_);
+  int y0 = std::max(px(1.0f - part.v - part.h, t->h_) - 1, 0), y1 = std::min(pxUp(1.0f - part.v, t->h_) + 1, t->h_);
+  t->part_ = {x0, y0, std::max(x1 - x0, 1), std::max(y1 - y0, 1)};
   LiveTextures().push_back(t.get());
-  cache[path] = t;
+  if (now) {
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(now, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(now);
+    if (argb) {
+      SDL_Rect r{t->part_.x, t->part_.y, t->part_.w, t->part_.h};
+      SDL_Surface* kept = SDL_CreateRGBSurfaceWithFormat(0, r.w, r.h, 32, SDL_PIXELFORMAT_ARGB8888);
+      if (kept) {
+        SDL_SetSurfaceBlendMode(argb, SDL_BLENDMODE_NONE);
+        SDL_BlitSurface(argb, &r, kept, nullptr);
+        t->Adopt(kept);
+      }
+      SDL_FreeSurface(argb);
+    }
+  }
+  if (!t->tex_) t->BeginDecode();
+  cache[key] = t;
   return t;
+}
+
+void Texture::BeginDecode() {
+  if (pending_ || path_.empty() || unreadable_ || !g_renderer) return;
+  auto job = std::make_shared<PendingDecode>();
+  job->queuedAt = g_frameNo;
+  pending_ = job;
+  // The decode reads only what it copies here, so the texture may go meanwhile.
+  Decoders().Push([job, path = path_, w = w_, h = h_, part = part_] {
+    SDL_Surface* s = DecodePartOf(path, w, h, part);
+    std::vector<std::uint8_t> visible;
+    int tx = 0, ty = 0;
+    if (s && s->format->Amask) Tiles::Of(s, visible, tx, ty);
+    std::lock_guard lk(job->mu);
+    job->surface = s;
+    job->visible = std::move(visible);
+    job->tilesX = tx, job->tilesY = ty;
+    job->done = true;
+    job->cv.notify_all();
+  });
 }
 
 std::shared_ptr<Texture> Texture::FromSurface(SDL_Surface* s, std::string name) {
@@ -240,6 +638,8 @@ std::shared_ptr<Texture> Texture::FromSurface(SDL_Surface* s, std::string name) 
   t->name_ = std::move(name);
   t->w_ = s->w;
   t->h_ = s->h;
+  t->part_ = {0, 0, s->w, s->h};
+  t->serial_ = ++g_textureSerial;
   t->tex_ = t->Upload(s);
   t->generation_ = g_generation;
   if (g_renderer && !t->tex_) LogError("Texture: cannot make " + t->name_ + ": " + SDL_GetError());
@@ -252,22 +652,81 @@ Texture::~Texture() {
   std::erase(LiveTextures(), this);
 }
 
-SDL_Texture* Texture::sdl() {
-  if (tex_ && generation_ == g_generation) return tex_;
-  tex_ = nullptr;
-  if (!g_renderer || path_.empty()) return nullptr;
-  if (SDL_Surface* s = IMG_Load(path_.c_str())) {
-    tex_ = Upload(s);
-    generation_ = g_generation;
+SDL_Surface* Texture::DecodePartOf(const std::string& path, int w, int h, Rect part) {
+  SDL_Surface* s = IMG_Load(path.c_str());
+  if (!s) return nullptr;
+  // A file that changed size since it was first read is taken as it is now.
+  SDL_Rect r{part.x, part.y, part.w, part.h};
+  if (s->w != w || s->h != h) r = {0, 0, std::min(s->w, part.w), std::min(s->h, part.h)};
+  if (r.x == 0 && r.y == 0 && r.w == s->w && r.h == s->h) {
+    // The whole picture: one conversion to the frame's format, no copy.
+    SDL_Surface* conv = SDL_ConvertSurfaceFormat(s, s->format->Amask ? SDL_PIXELFORMAT_ARGB8888 : SDL_PIXELFORMAT_RGB888, 0);
     SDL_FreeSurface(s);
+    return conv;
   }
+  SDL_Surface* kept = SDL_CreateRGBSurfaceWithFormat(0, part.w, part.h, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (kept) {
+    SDL_FillRect(kept, nullptr, 0);
+    SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);
+    SDL_BlitSurface(s, &r, kept, nullptr);
+  }
+  bool opaque = s->format->Amask == 0;
+  SDL_FreeSurface(s);
+  if (kept && opaque) {
+    SDL_Surface* rgb = SDL_ConvertSurfaceFormat(kept, SDL_PIXELFORMAT_RGB888, 0);
+    SDL_FreeSurface(kept);
+    kept = rgb;
+  }
+  return kept;
+}
+
+void Texture::Adopt(SDL_Surface* s) {
+  if (!s) {
+    if (!unreadable_) LogError("Texture: cannot read " + path_ + ": " + IMG_GetError());
+    unreadable_ = true;
+    return;
+  }
+  tex_ = Upload(s);
+  generation_ = g_generation;
+  SDL_FreeSurface(s);
+}
+
+void Texture::Release() {
+  if (tex_ && generation_ == g_generation && g_renderer) SDL_DestroyTexture(tex_);
+  tex_ = nullptr;
+}
+
+bool Texture::resident() const { return tex_ && generation_ == g_generation; }
+
+SDL_Texture* Texture::sdl() {
+  lastUse_ = g_frameNo;
+  if (resident()) return tex_;
+  tex_ = nullptr;
+  if (!g_renderer || path_.empty() || unreadable_) return nullptr;
+  if (!pending_) BeginDecode();
+  auto job = std::exchange(pending_, nullptr);
+  SDL_Surface* decoded = job->Take();
+  if (decoded && !noted_) {
+    visible_ = std::move(job->visible);
+    tilesX_ = job->tilesX, tilesY_ = job->tilesY;
+    noted_ = true;
+  }
+  Adopt(decoded);
   return tex_;
 }
 
+// Decodes the wanted pictures that are not in memory, several at once off the main
+// thread; the renderer takes them on the main thread.
+void Texture::MakeResident(std::vector<Texture*>& wanted) {
+  std::erase_if(wanted, [](Texture* t) { return t->resident() || t->path_.empty() || t->unreadable_ || !g_renderer; });
+  for (Texture* t : wanted) t->BeginDecode();  // all at once, then each is taken in turn
+  for (Texture* t : wanted) t->sdl();
+}
+
 std::size_t Texture::TotalBytes() {
-  std::size_t n = 0;
+  std::size_t n = g_cellBytes;
   for (Texture* t : LiveTextures())
-    if (t->tex_ && t->generation_ == g_generation) n += t->bytes();
+    if (t->resident()) n += t->bytes();
   return n;
 }
 
@@ -550,21 +1009,116 @@ std::string Render::ShortenText(const std::string& text, std::size_t chars) {
 }
 
 // [SECTION] Frame
+namespace {
+SDL_Renderer* CreateWindowRenderer(SDL_Window* window, bool& accelerated, std::string& name) {
+  // Without a GPU, OpenGL is drawn by the processor too, at several times the cost of
+  // SDL's own software renderer; a machine with no render node has no GPU to ask.
+  bool renderNode = false;
+  std::error_code ec;
+  for (const auto& e : std::filesystem::directory_iterator("/dev/dri", ec))
+    renderNode = renderNode || e.path().filename().string().rfind("renderD", 0) == 0;
+  const char* forced = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+  bool software = forced ? SDL_strcasecmp(forced, "software") == 0 : !renderNode;
+  SDL_Renderer* r = nullptr;
+  if (!software) {
+    // No vsync: presenting must never hold up the next press.
+    r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+    SDL_RendererInfo info{};
+    if (r && SDL_GetRendererInfo(r, &info) == 0) {
+      name = info.name;
+      using GetString = const unsigned char* (*)(unsigned);
+      auto glGetString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+      const char* gl = glGetString && std::string_view(info.name).rfind("opengl", 0) == 0
+                           ? reinterpret_cast<const char*>(glGetString(0x1F01))  // GL_RENDERER
+                           : nullptr;
+      if (gl) name += std::string(" (") + gl + ")";
+      // A renderer asked for by name (SDL_RENDER_DRIVER) is kept as it is.
+      if (!forced && gl && (std::strstr(gl, "llvmpipe") || std::strstr(gl, "softpipe") || std::strstr(gl, "Software"))) {
+        SDL_DestroyRenderer(r);
+        r = nullptr;
+      }
+    }
+  }
+  if (!r) {
+    // The window's own framebuffer, not one that SDL would draw through OpenGL.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    name = "software";
+    accelerated = false;
+  } else {
+    accelerated = true;
+  }
+  return r;
+}
+
+bool FillsScreen(const FrameItem* it) {
+  if (!it || it->overlay || !it->q.texture || !it->q.source || !it->q.source->opaque() || !IsPlainCopy(it->q)) return false;
+  const Vec2* c = it->q.corners;
+  return std::min(c[0].x, c[2].x) <= 0 && std::min(c[0].y, c[2].y) <= 0 && std::max(c[0].x, c[2].x) >= kW &&
+         std::max(c[0].y, c[2].y) >= kH;
+}
+
+void DrawItemAt(const FrameItem& it, SDL_Texture*& current) {
+  if (it.overlay) return;  // the GUI draws itself after the scene
+  const DrawQuad& q = it.q;
+  if (q.source && !q.texture) return;  // its picture can't be read
+  if (IsPlainCopy(q)) {
+    Flush(current);
+    Copy(q);
+    return;
+  }
+  if (q.texture != current) Flush(current);
+  current = q.texture;
+  Append(q);
+}
+
+// Draws the frame's list into the rectangles that changed.
+void Raster() {
+  g_lastCalls = 0;
+  SDL_Color bg = ToSdl(g_frameBackground);
+  for (const SDL_Rect& d : g_dirty) {
+    const bool whole = d.w == kW && d.h == kH;
+    if (whole) SDL_RenderSetClipRect(g_renderer, nullptr);
+    else SDL_RenderSetClipRect(g_renderer, &d);
+    // An opaque picture first in line that fills the screen (a background) paints every
+    // pixel anyway: no clearing first.
+    SDL_SetRenderDrawColor(g_renderer, bg.r, bg.g, bg.b, 255);
+    if (!FillsScreen(g_frame.empty() ? nullptr : &g_frame.front())) {
+      if (whole) SDL_RenderClear(g_renderer);
+      else SDL_RenderFillRect(g_renderer, &d);
+    }
+    SDL_Texture* current = nullptr;  // of the triangles waiting in the batch
+    bool overlay = false;
+    for (const FrameItem& it : g_frame) {
+      if (!whole && !Overlaps(it.box, d)) continue;
+      overlay = overlay || it.overlay;
+      DrawItemAt(it, current);
+    }
+    Flush(current);
+    if (overlay && g_overlay) {
+      const int clip[4] = {d.x, d.y, d.w, d.h};
+      g_overlay(g_overlayUser, clip);
+    }
+  }
+  SDL_RenderSetClipRect(g_renderer, nullptr);
+}
+}  // namespace
+
 bool Render::Init(SDL_Window* window) {
   ++g_generation;
   if (IMG_Init(IMG_INIT_PNG) == 0) LogWarning(std::string("PNG support did not start: ") + IMG_GetError());
   g_ttf = TTF_Init() == 0;
   if (!g_ttf) LogError(std::string("Text support did not start: ") + TTF_GetError());
   if (window) {
-    g_renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    g_accelerated = g_renderer != nullptr;
-    if (!g_renderer) g_renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    g_renderer = CreateWindowRenderer(window, g_accelerated, g_rendererName);
     if (g_renderer && SDL_RenderTargetSupported(g_renderer)) {
       g_target = SDL_CreateTexture(g_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, kW, kH);
     }
+    if (g_renderer) Log("Renderer: " + g_rendererName);
   } else {
     g_surface = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
     if (g_surface) g_renderer = SDL_CreateSoftwareRenderer(g_surface);
+    g_rendererName = "software";
   }
   if (!g_renderer) {
     LogError(std::string("No renderer: ") + SDL_GetError());
@@ -573,12 +1127,17 @@ bool Render::Init(SDL_Window* window) {
   SDL_SetRenderDrawBlendMode(g_renderer, SDL_BLENDMODE_BLEND);
   g_items.reserve(256);
   g_drawnTexts.reserve(64);
+  g_frame.reserve(256);
+  g_shown.reserve(256);
   g_verts.reserve(1024);
   g_indices.reserve(1536);
+  g_dirty.reserve(16);
+  g_fullRedraw = true;
   return true;
 }
 
 void Render::Shutdown() {
+  FreeCells();
   for (Texture* t : LiveTextures()) {
     if (t->tex_ && t->generation_ == g_generation) SDL_DestroyTexture(t->tex_);
     t->tex_ = nullptr;
@@ -598,19 +1157,26 @@ void Render::Shutdown() {
   g_ttf = false;
   IMG_Quit();
   g_accelerated = false;
+  g_frame.clear();
+  g_shown.clear();
+  g_overlay = nullptr;
+  g_fullRedraw = true;
+  g_lastDrew = false;
   ambient_ = {1, 1, 1, 1};
   ++g_generation;  // textures made before this point are gone
 }
 
 void Render::DrawFrame() {
-  g_lastItems = g_lastCalls = 0;
   g_drawnTexts.clear();
+  ++g_frameNo;
+  g_frame.clear();
+  g_overlay = nullptr;
+  g_overlayUser = nullptr;
   if (!g_renderer) return;
-  if (g_target) SDL_SetRenderTarget(g_renderer, g_target);
   Camera* cam = Camera::main();
-  SDL_Color bg = ToSdl(cam ? cam->backgroundColor : Color{0, 0, 0, 1});
-  SDL_SetRenderDrawColor(g_renderer, bg.r, bg.g, bg.b, 255);
-  SDL_RenderClear(g_renderer);
+  g_frameBackground = cam ? cam->backgroundColor : Color{0, 0, 0, 1};
+  g_frameBackground.a = 1;
+  g_frameHasCamera = cam != nullptr;
   if (!cam) return;
   View view;
   view.camera = cam->transform().position();
@@ -626,25 +1192,76 @@ void Render::DrawFrame() {
     if (a.seq != b.seq) return a.seq < b.seq;
     return a.index < b.index;
   });
-  SDL_Texture* current = nullptr;  // of the triangles waiting in the batch
   for (const DrawItem& it : g_items) {
-    DrawQuad q;
-    if (!it.renderer->Build(it.index, view, q)) continue;
-    ++g_lastItems;
-    if (IsPlainCopy(q)) {
-      Flush(current);
-      Copy(q);
-      continue;
-    }
-    if (q.texture != current) Flush(current);
-    current = q.texture;
-    Append(q);
+    FrameItem f;
+    if (!it.renderer->Build(it.index, view, f.q)) continue;
+    f.hash = HashQuad(f.q, it);
+    f.box = BoxOf(f.q.corners, 4);
+    if (f.box.w <= 0 || f.box.h <= 0) continue;  // off the screen
+    g_frame.push_back(f);
   }
-  Flush(current);
+}
+
+void Render::AddOverlayPiece(std::uint64_t hash, const int box[4]) {
+  if (!g_renderer) return;
+  FrameItem f;
+  f.overlay = true;
+  f.hash = FnvOf(hash, g_generation);  // a renderer restart remade the GUI's textures
+  const Vec2 corners[2] = {{static_cast<float>(box[0]), static_cast<float>(box[1])},
+                           {static_cast<float>(box[0] + box[2]), static_cast<float>(box[1] + box[3])}};
+  f.box = BoxOf(corners, 2);
+  if (f.box.w > 0 && f.box.h > 0) g_frame.push_back(f);
+}
+
+void Render::SetOverlay(OverlayFn draw, void* user) {
+  g_overlay = draw;
+  g_overlayUser = user;
 }
 
 void Render::Present() {
-  if (!g_renderer || !g_target) return;
+  g_lastDrew = false;
+  if (!g_renderer) return;
+  FindChanges();
+  if (!g_dirty.empty()) {
+    // Every picture the changed rectangles need, decoded together.
+    static std::vector<Texture*> wanted;
+    wanted.clear();
+    for (const FrameItem& it : g_frame)
+      if (it.q.source && !it.q.source->resident()) {
+        for (const SDL_Rect& d : g_dirty)
+          if (Overlaps(it.box, d)) {
+            wanted.push_back(it.q.source);
+            break;
+          }
+      }
+    Texture::MakeResident(wanted);
+    for (FrameItem& it : g_frame)
+      if (it.q.source) it.q.texture = it.q.source->sdl();
+    if (g_target) SDL_SetRenderTarget(g_renderer, g_target);
+    Raster();
+    g_lastItems = static_cast<int>(g_frame.size());
+    g_lastDrew = true;
+    g_shown.swap(g_frame);
+    g_shownBackground = g_frameBackground;
+    g_shownHasCamera = g_frameHasCamera;
+    g_frame.clear();
+    g_fullRedraw = false;
+  } else {
+    g_frame.clear();
+  }
+  // Pictures and cells no frame has drawn for a while give their memory back.
+  if (g_frameNo % 60 == 0) {
+    for (const FrameItem& it : g_shown)
+      if (it.q.source) it.q.source->lastUse_ = g_frameNo;
+    for (Texture* t : LiveTextures()) {
+      if (!t->path_.empty() && t->resident() && g_frameNo - t->lastUse_ > kIdleFramesBeforeRelease) t->Release();
+      // A picture read for a screen that never drew it.
+      if (t->pending_ && g_frameNo - t->pending_->queuedAt > kIdleFramesBeforeRelease) t->pending_.reset();
+    }
+    TrimCells();
+  }
+  if (!g_target || (!g_lastDrew && !g_presentPending)) return;
+  g_presentPending = false;
   SDL_SetRenderTarget(g_renderer, nullptr);
   SDL_SetRenderDrawColor(g_renderer, 0, 0, 0, 255);
   SDL_RenderClear(g_renderer);
@@ -656,7 +1273,16 @@ void Render::Present() {
   SDL_RenderPresent(g_renderer);
 }
 
+void Render::Invalidate() {
+  g_fullRedraw = true;
+  g_presentPending = true;
+}
+
+bool Render::lastFrameDrew() { return g_lastDrew; }
+const std::string& Render::rendererName() { return g_rendererName; }
+
 Render::Letterbox Render::LetterboxFor(int width, int height) {
+
   Letterbox lb;
   if (width <= 0 || height <= 0) return lb;
   lb.scale = std::min(static_cast<float>(width) / kW, static_cast<float>(height) / kH);

@@ -2,8 +2,17 @@
 // text meshes, drawn by SDL_Renderer as the main camera sees them.
 //
 // Frames are drawn at the 1024 x 768 layout size: in a window into an off-screen target
-// that Present letterboxes onto the window (hardware renderer where the machine has one,
-// software otherwise); headless into a software surface, so Screenshot works in CI.
+// that Present letterboxes onto the window (hardware renderer where the machine has a
+// GPU, SDL's software renderer otherwise); headless into a software surface, so
+// Screenshot works in CI.
+//
+// A frame is first listed (DrawFrame), then drawn (Present) only where it differs from
+// the picture already shown: a still screen costs no drawing at all, and in software a
+// dancer's step redraws only the rectangles it touches. In software, sprite cells drawn
+// at another size are scaled once and kept at their drawn size.
+//
+// Pictures loaded from files are decoded when a frame first needs them (several at once,
+// off the main thread) and let go again when no frame has drawn them for a while.
 //
 // Draw order: farther first (larger world z first: the camera looks toward +z); at equal
 // z, the lower layer first (a quad's or text's `sortingOrder`, a sprite's `drawLayer`),
@@ -32,11 +41,20 @@ namespace eng {
 // A picture in video memory. Loaded textures are cached by path for the run.
 class Texture {
  public:
-  // A PNG (or any format SDL2_image reads); null with an error line when it can't be read.
+  // A part of a picture, as fractions of it (u from the left, v from the bottom): only
+  // that part is kept in memory; texture windows still count in the whole picture.
+  struct Window {
+    float u = 0, v = 0, w = 1, h = 1;
+    bool operator==(const Window&) const = default;
+  };
+  // A PNG (or any format SDL2_image reads); null with an error line when it can't be
+  // read. The pixels come when a frame first draws it.
   static std::shared_ptr<Texture> Load(const std::string& path);
+  static std::shared_ptr<Texture> Load(const std::string& path, Window part);
   // A copy of a surface the caller made (text, pictures drawn in code); null on failure.
   static std::shared_ptr<Texture> FromSurface(SDL_Surface* surface, std::string name);
-  // Bytes of every texture alive now (4 bytes a pixel).
+  // Bytes of every texture whose pixels are in memory now (4 bytes a pixel), scaled
+  // cells included.
   static std::size_t TotalBytes();
   // Forgets the path cache; textures still held elsewhere stay.
   static void ClearCache();
@@ -48,9 +66,19 @@ class Texture {
   const std::string& name() const { return name_; }
   int width() const { return w_; }
   int height() const { return h_; }
-  std::size_t bytes() const { return static_cast<std::size_t>(w_) * static_cast<std::size_t>(h_) * 4; }
-  // Null when there is no renderer; a loaded texture reloads itself after a renderer restart.
+  std::size_t bytes() const { return static_cast<std::size_t>(part_.w) * static_cast<std::size_t>(part_.h) * 4; }
+  // Unique for the run: what a frame's comparison knows the picture by.
+  std::uint64_t serial() const { return serial_; }
+  // Null when there is no renderer or the file can't be read; a loaded texture decodes
+  // itself again after a renderer restart or after it was let go.
   SDL_Texture* sdl();
+  bool resident() const;
+  bool opaque() const { return opaque_; }  // no alpha channel: copied, not blended
+  // The pixel rectangle (from the top-left of the whole picture) that is kept.
+  struct Rect {
+    int x = 0, y = 0, w = 0, h = 0;
+  };
+  const Rect& part() const { return part_; }
   // The part of a pixel rectangle (x, y, w, h from the top-left) that holds any visible
   // pixel, to a few pixels; false when all of it is transparent. Lets copies skip the
   // empty margins of sheet cells.
@@ -61,15 +89,34 @@ class Texture {
   Texture() = default;
   std::string name_, path_;
   int w_ = 0, h_ = 0;
+  Rect part_;
+  std::uint64_t serial_ = 0;
   SDL_Texture* tex_ = nullptr;
   std::uint64_t generation_ = 0;
-  // One byte per kTile x kTile block: whether any pixel in it is visible. Empty: all opaque.
+  std::uint64_t lastUse_ = 0;  // the frame that last drew it
+  bool unreadable_ = false;    // reported once
+  // One byte per kTile x kTile block of the kept part: whether any pixel in it is
+  // visible. Empty: all opaque.
   static constexpr int kTile = 4;
   std::vector<std::uint8_t> visible_;
   int tilesX_ = 0, tilesY_ = 0;
+  bool noted_ = false;
+  bool opaque_ = false;  // no alpha: copied, not blended
+  // A decode begun when the texture was loaded, taken by the first frame that draws it.
+  std::shared_ptr<struct PendingDecode> pending_;
   void NoteVisible(SDL_Surface* argb);
+  struct Tiles {
+    static void Of(SDL_Surface* argb, std::vector<std::uint8_t>& visible, int& tilesX, int& tilesY);
+  };
   // Makes the video-memory copy (null without a renderer) and notes the visible blocks.
   SDL_Texture* Upload(SDL_Surface* s);
+  // The kept part of a file as an ARGB (or, opaque, RGB) surface, on any thread; null
+  // when unreadable.
+  static SDL_Surface* DecodePartOf(const std::string& path, int w, int h, Rect part);
+  void BeginDecode();
+  void Adopt(SDL_Surface* argb);  // main thread
+  void Release();
+  static void MakeResident(std::vector<Texture*>& wanted);
 };
 
 struct Material {
@@ -90,8 +137,8 @@ struct DrawItem {
 
 // Screen-space corners of a quad (layout pixels, origin top-left) with its texture window.
 struct DrawQuad {
-  SDL_Texture* texture = nullptr;
-  const Texture* source = nullptr;
+  SDL_Texture* texture = nullptr;  // set when the frame is drawn
+  Texture* source = nullptr;
   int textureW = 0, textureH = 0;
   Vec2 corners[4];  // lower-left, lower-right, upper-right, upper-left
   Vec2 uvLowerLeft{0, 0}, uvSize{1, 1};  // v from the bottom of the picture
@@ -254,8 +301,23 @@ class Render {
  public:
   static bool Init(SDL_Window* window);  // null window: headless software frame
   static void Shutdown();
-  static void DrawFrame();  // the active scene, as the main camera sees it
+  // Lists what the active scene shows, as the main camera sees it.
+  static void DrawFrame();
+  // The GUI pass draws over the scene. It lists what it shows, one piece at a time (a
+  // hash of the piece's contents and the layout pixels it may touch, origin top-left),
+  // so a frame finds what changed; `draw` then paints the whole GUI, kept inside `clip`
+  // (x, y, w, h), once for each changed rectangle that any piece touches.
+  using OverlayFn = void (*)(void* user, const int clip[4]);
+  static void AddOverlayPiece(std::uint64_t hash, const int box[4]);
+  static void SetOverlay(OverlayFn draw, void* user);
+  // Draws what changed since the picture shown last and shows it (a window run).
   static void Present();
+  // The next Present draws everything and shows it (the window was exposed or resized).
+  static void Invalidate();
+  // Whether the last Present drew anything.
+  static bool lastFrameDrew();
+  // The software renderer's pick, said in the log: "software" or the GPU's renderer name.
+  static const std::string& rendererName();
   // The last drawn frame as a 1024 x 768 PNG.
   static bool Screenshot(const std::string& pngPath);
   // Whether a frame can be drawn (headless included).
@@ -271,7 +333,7 @@ class Render {
   };
   static Letterbox LetterboxFor(int width, int height);
 
-  // The last frame: items drawn and geometry calls made.
+  // The last frame that drew: items listed and copies or geometry calls made.
   static int lastItemCount();
   static int lastDrawCalls();
   // The text meshes the last frame drew, in draw order (the scripted driver's `dump texts`).

@@ -1,5 +1,7 @@
 #include "engine/routine.h"
 
+#include <limits>
+
 #include "engine/log.h"
 #include "engine/time.h"
 
@@ -31,6 +33,21 @@ bool Routine::Ready(std::uint64_t frame, double gameTime, double realTime) const
       return !p.pred || p.pred();
   }
   return true;
+}
+
+double Routine::SecondsToWake(double gameTime, double realTime, float timeScale) const {
+  constexpr double kNever = std::numeric_limits<double>::infinity();
+  if (Done()) return kNever;
+  const promise_type& p = h_.promise();
+  switch (p.wait) {
+    case Wait::GameTime:
+      if (timeScale <= 0) return kNever;  // game time stands still
+      return p.until > gameTime ? (p.until - gameTime) / timeScale : 0;
+    case Wait::RealTime:
+      return p.until > realTime ? p.until - realTime : 0;
+    default:
+      return 0;
+  }
 }
 
 void Routine::Resume() {

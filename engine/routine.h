@@ -49,6 +49,9 @@ class Routine {
   bool Done() const { return !h_ || h_.done(); }
   // True when the wait is over at this frame and clocks.
   bool Ready(std::uint64_t frame, double gameTime, double realTime) const;
+  // Seconds of real time until the wait can end: 0 for a wait on the next frame or a
+  // condition (looked at every frame), infinity for a routine that is over.
+  double SecondsToWake(double gameTime, double realTime, float timeScale) const;
   void Resume();
   void Reset() {
     if (h_) h_.destroy();

@@ -1,5 +1,7 @@
 #include "engine/scene.h"
 
+#include <limits>
+
 #include <algorithm>
 #include <optional>
 
@@ -129,6 +131,17 @@ void Scene::RoutinePass() {
       if (o->components_[j]->ResumeRoutines(frame, game, real)) break;  // destroyed meanwhile
     }
   }
+}
+
+double Scene::SecondsToNextRoutine() const {
+  double soonest = std::numeric_limits<double>::infinity();
+  const double game = Time::timeDouble(), real = Time::realtimeSinceStartup();
+  for (const auto& o : objects_) {
+    if (!o->activeInHierarchy()) continue;
+    for (const auto& c : o->components()) soonest = std::min(soonest, c->SecondsToNextRoutine(game, real, Time::timeScale()));
+    if (soonest <= 0) return 0;
+  }
+  return soonest;
 }
 
 void Scene::Destroy(GameObject& o) {

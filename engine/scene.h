@@ -43,6 +43,9 @@ class Scene {
   void LateUpdatePass();
   void GuiPass();
   void DestroyPending();
+  // Real seconds until a routine of an active object can go on (0: one looks every
+  // frame; infinity: none waits). The window loop sleeps no longer than this.
+  double SecondsToNextRoutine() const;
 
   void Destroy(GameObject& o);
 

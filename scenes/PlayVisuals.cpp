@@ -41,6 +41,13 @@ eng::SpriteManager& AddSheetRenderer(eng::Scene& s, const char* layerName, std::
   return m;
 }
 
+// The cells a dance uses, as a part of its sheet: only they are kept in memory.
+eng::Texture::Window DancerSheetWindow(const DancerSheet& d) {
+  const float px = static_cast<float>(d.sheetPx);
+  return {static_cast<float>(d.firstCol * d.cellW) / px, static_cast<float>(d.firstRow * d.cellH) / px,
+          static_cast<float>(d.columns * d.cellW) / px, static_cast<float>(d.rows * d.cellH) / px};
+}
+
 // [SECTION] Decorations: music notes and stars, drawn from DejaVu's own glyphs at scene build.
 enum DecorCell { kNote = 0, kNotes = 1, kStar = 2 };
 constexpr int kDecorCells = 4;
@@ -193,9 +200,10 @@ void BuildPlayVisuals(eng::Scene& s) {
 
   for (int n = 1; n <= 12; ++n) {
     std::string file = "dancer" + std::string(n < 10 ? "0" : "") + std::to_string(n) + ".png";
-    AddSheetRenderer(s, kSheetLayers[static_cast<std::size_t>(n - 1)], eng::Texture::Load(Art(file.c_str())));
+    AddSheetRenderer(s, kSheetLayers[static_cast<std::size_t>(n - 1)],
+                     eng::Texture::Load(Art(file.c_str()), DancerSheetWindow(kDancerSheets[n - 1])));
   }
-  AddSheetRenderer(s, "MAIN", eng::Texture::Load(Art("pleasewait.png")));
+  AddSheetRenderer(s, "MAIN", eng::Texture::Load(Art("pleasewait.png"), {0, 0.75f, 0.2f, 0.1666016f}));
   AddSheetRenderer(s, "Default", DecorSheet());
 
   AddDancers(s);

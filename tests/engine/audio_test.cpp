@@ -1,7 +1,14 @@
 // Audio load states: what a caller sees moves only at a frame boundary.
 #include <gtest/gtest.h>
+#include <sndfile.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 #include "engine/audio.h"
+#include "engine/object.h"
+#include "engine/scene.h"
 #include "engine/loop.h"
 #include "support/harness.h"
 
@@ -61,6 +68,74 @@ TEST(AudioLoadState, OnlyFileURLsAreReadAndARefusalIsImmediate) {
   auto clip = AudioClip::LoadFromURL("http://example.org/song.ogg");
   EXPECT_EQ(clip->loadState(), State::Failed);
   EXPECT_TRUE(h.LoggedContaining("only file:// URLs are read"));
+}
+
+TEST(AudioDevice, OpensAt48kHzWith128FrameBuffersAndSaysSo) {
+  test::Harness h(false);
+  ASSERT_TRUE(Audio::IsAudioDeviceReady());
+  EXPECT_EQ(Audio::frequency(), 48000);
+  EXPECT_EQ(Audio::bufferFrames(), 128);
+  EXPECT_TRUE(h.Logged("Audio device: 48000 Hz, 2 channels, 128-frame buffers (2.6666667 ms), driver dummy"));
+}
+
+TEST(AudioClipLength, AnOggSongIsMeasuredFromItsPagesAsItsDecoderWouldCountIt) {
+  test::Harness h(false);
+  const std::string path = std::string(SG_ASSET_DIR) + "/audio/song00.ogg";
+  SF_INFO info{};
+  SNDFILE* f = sf_open(path.c_str(), SFM_READ, &info);
+  ASSERT_NE(f, nullptr);
+  sf_close(f);
+  const double expected = static_cast<double>(info.frames) / info.samplerate;
+  EXPECT_NEAR(AudioClip::FromFile(path, "song")->length(), expected, 0.001);
+  // A WAV is measured by its header.
+  EXPECT_NEAR(AudioClip::FromFile(test::WriteTone(h.home() + "/tone.wav", 2.5), "tone")->length(), 2.5, 0.001);
+  EXPECT_EQ(AudioClip::FromFile(h.home() + "/none.ogg", "none")->length(), 0.0f);
+}
+
+// What the mixer hands to the device, seen from its own thread.
+std::atomic<int> g_loudBuffers{0};
+void CountLoud(void*, unsigned char* stream, int bytes) {
+  const auto* s = reinterpret_cast<const short*>(stream);
+  for (int i = 0; i < bytes / 2; ++i)
+    if (s[i] > 1000 || s[i] < -1000) {
+      ++g_loudBuffers;
+      return;
+    }
+}
+
+// Waits (at most a few seconds, however slow the machine) for the mixer to have handed
+// over `n` more loud buffers; the test asserts on what arrived, never on how soon.
+bool LoudBuffersArrive(int n) {
+  const int from = g_loudBuffers.load();
+  for (int i = 0; i < 500 && g_loudBuffers.load() < from + n; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  return g_loudBuffers.load() >= from + n;
+}
+
+TEST(AudioStreaming, ASongPlaysFromItsFileWithoutBeingDecodedAndStopsWhenStopped) {
+  test::Harness h(false);
+  eng::SceneManager::Register(0, "Sound", [](eng::Scene& s) { s.CreateObject("Player").AddComponent<eng::AudioSource>(); });
+  h.Load("Sound");
+  // Long enough to be streamed; 22.05 kHz mono, so it is also converted to the device's rate.
+  auto song = AudioClip::FromFile(test::WriteTone(h.home() + "/song.wav", 8.0), "song");
+  auto* src = h.Find("Player")->GetComponent<eng::AudioSource>();
+  src->SetClip(song);
+  Audio::SetPostMix(CountLoud, nullptr);
+  src->Play();
+  EXPECT_TRUE(LoudBuffersArrive(20));
+  EXPECT_FALSE(song->decoded());  // nothing but a small ring is held
+  EXPECT_EQ(Audio::DecodedBytes(), 0u);
+  src->Stop();
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));  // buffers mixed before the stop
+  const int afterStop = g_loudBuffers.load();
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  EXPECT_EQ(g_loudBuffers.load(), afterStop);
+  // Paused and played again, it goes on from its file.
+  src->Play();
+  EXPECT_TRUE(LoudBuffersArrive(5));
+  src->Pause();
+  src->Play();
+  EXPECT_TRUE(LoudBuffersArrive(5));
+  Audio::SetPostMix(nullptr, nullptr);
 }
 
 }  // namespace

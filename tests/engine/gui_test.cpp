@@ -98,6 +98,42 @@ TEST_F(GuiTest, ControlsAreDrawnAndListedWhereTheyAreAsked) {
   EXPECT_EQ(h.CountLogged("warning: GUI: the skin \"test\" has no style \"NoSuchStyle\""), 1) << "reported once";
 }
 
+TEST_F(GuiTest, AStillGuiScreenIsNotRedrawnAndOneThatChangesIsRedrawnOnlyThere) {
+  std::string text = "One";
+  probe->gui = [&] {
+    Gui::SetSkin(&skin);
+    Gui::Label({50, 150, 240, 28}, text, "Red");
+    Gui::Label({600, 500, 240, 28}, "Still", "Red");
+  };
+  h.Frames(2);
+  EXPECT_FALSE(eng::Render::lastFrameDrew());
+  EXPECT_TRUE(Near(Pixel(52, 152), {1, 0, 0, 1}));  // still shown
+  EXPECT_TRUE(Near(Pixel(602, 502), {1, 0, 0, 1}));
+  text = "Two";
+  h.Frames(1);
+  EXPECT_TRUE(eng::Render::lastFrameDrew());
+  EXPECT_EQ(Dump(), "label 50,150,240,28 Red Two\nlabel 600,500,240,28 Red Still\n");
+  EXPECT_TRUE(Near(Pixel(52, 152), {1, 0, 0, 1}));
+  EXPECT_TRUE(Near(Pixel(602, 502), {1, 0, 0, 1}));  // the other label kept as it was
+  h.Frames(1);
+  EXPECT_FALSE(eng::Render::lastFrameDrew());
+  // A finger on a button changes its look: the frame is drawn again.
+  probe->gui = [&] {
+    Gui::SetSkin(&skin);
+    Gui::Button({400, 300, 200, 60}, "Press", "Red");
+  };
+  h.Frames(2);
+  EXPECT_TRUE(Near(Pixel(52, 152), {0, 0, 0, 1}));  // the labels went
+  EXPECT_TRUE(Near(Pixel(402, 302), {1, 0, 0, 1}));
+  Touch(eng::TouchPhase::Began, 500, 330);
+  h.Frames(1);
+  EXPECT_TRUE(eng::Render::lastFrameDrew());
+  EXPECT_TRUE(Near(Pixel(402, 302), {0, 0, 1, 1}));  // pressed
+  Touch(eng::TouchPhase::Ended, 500, 330);
+  h.Frames(2);
+  EXPECT_TRUE(Near(Pixel(402, 302), {1, 0, 0, 1}));
+}
+
 TEST_F(GuiTest, TheFontsHoldLatin1AndLatinExtendedA) {
   probe->gui = [&] { Gui::Label({0, 0, 300, 40}, "Frère Jacques, Für Elise, Dvořák, Łódź"); };
   h.Frames(2);

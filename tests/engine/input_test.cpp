@@ -62,6 +62,35 @@ TEST(InputQueueTest, EachFrameReportsOnePhaseAFingerAndKeepsEveryPress) {
   eng::Input::Reset();
 }
 
+TEST(InputQueueTest, HeldKeysFingersButtonsAndWaitingEventsKeepTheWindowLoopGoing) {
+  test::Harness h(false);
+  eng::SceneManager::Register(0, "A", [](eng::Scene&) {});
+  h.Load("A");
+  h.Frames(1);
+  EXPECT_FALSE(eng::Input::AnyHeldOrQueued());
+  eng::Input::QueueKey("space", true);
+  EXPECT_TRUE(eng::Input::AnyHeldOrQueued());  // waiting for its frame
+  h.Frames(1);
+  EXPECT_TRUE(eng::Input::AnyHeldOrQueued());  // held
+  eng::Input::QueueKey("space", false);
+  h.Frames(1);
+  EXPECT_FALSE(eng::Input::AnyHeldOrQueued());
+  eng::Input::QueueTouch(1, P::Began, {10, 10});
+  h.Frames(1);
+  EXPECT_TRUE(eng::Input::AnyHeldOrQueued());
+  eng::Input::QueueTouch(1, P::Ended, {10, 10});
+  h.Frames(1);
+  EXPECT_TRUE(eng::Input::AnyHeldOrQueued());  // the lift is reported this frame
+  h.Frames(1);
+  EXPECT_FALSE(eng::Input::AnyHeldOrQueued());
+  eng::Input::QueueMouseButton(1, true, {5, 5});
+  h.Frames(1);
+  EXPECT_TRUE(eng::Input::AnyHeldOrQueued());
+  eng::Input::QueueMouseButton(1, false, {5, 5});
+  h.Frames(1);
+  EXPECT_FALSE(eng::Input::AnyHeldOrQueued());
+}
+
 TEST(InputQueueTest, MovementDeltaIsTheChangeSinceTheLastFrame) {
   eng::Input::Reset();
   eng::Input::QueueTouch(0, P::Began, {10, 10});

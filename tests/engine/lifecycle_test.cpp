@@ -1,6 +1,8 @@
 // The frame loop's promises: lifecycle order, fixed steps, routines, messages, deferred loads.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "engine/object.h"
 #include "engine/scene.h"
 #include "engine/time.h"
@@ -150,6 +152,35 @@ TEST_F(LifecycleTest, RoutinesRunToFirstWaitThenResumeOnTheirClock) {
 
 // Waits given in single precision end on the frame their decimal names: 0.1f is a
 // little over 0.1 s, yet a tenth of a second is six frames.
+TEST_F(LifecycleTest, TheSceneSaysHowLongItsRoutinesLetTheWindowLoopSleep) {
+  test::Harness h(false);
+  eng::SceneManager::Register(0, "A", [](eng::Scene& s) { s.CreateObject("w").AddComponent<Waiter>(); });
+  h.Load("A");
+  h.Frames(1);
+  auto* w = h.Find("w")->GetComponent<Waiter>();
+  const double inf = std::numeric_limits<double>::infinity();
+  EXPECT_EQ(h.scene().SecondsToNextRoutine(), inf);  // nothing waits
+  w->StartRoutine(w->Wait(2));
+  w->StartRoutine(w->Real(0.75));
+  EXPECT_NEAR(h.scene().SecondsToNextRoutine(), 0.75, 1e-9);  // the soonest, on its own clock
+  h.Frames(30);  // half a second of both clocks
+  EXPECT_NEAR(h.scene().SecondsToNextRoutine(), 0.25, 1e-6);
+  eng::Time::SetTimeScale(0.5f);  // game time at half speed: a game wait takes twice as long
+  h.Frames(15);
+  EXPECT_NEAR(h.scene().SecondsToNextRoutine(), (2.0 - 0.5 - 0.125) / 0.5, 1e-4);
+  eng::Time::SetTimeScale(0);  // stopped: only real waits end
+  EXPECT_EQ(h.scene().SecondsToNextRoutine(), inf);
+  eng::Time::SetTimeScale(1);
+  w->StartRoutine(w->WhenFlag());  // a condition is looked at every frame
+  EXPECT_EQ(h.scene().SecondsToNextRoutine(), 0);
+  w->flag = true;
+  h.Frames(1);
+  w->StartRoutine(w->Next());
+  EXPECT_EQ(h.scene().SecondsToNextRoutine(), 0);
+  h.Find("w")->SetActive(false);  // an inactive object's routines are gone
+  EXPECT_EQ(h.scene().SecondsToNextRoutine(), inf);
+}
+
 TEST_F(LifecycleTest, SinglePrecisionWaitsEndOnTheFrameOfTheirDecimal) {
   test::Harness h(false);
   eng::SceneManager::Register(0, "A", [](eng::Scene& s) { s.CreateObject("w").AddComponent<Waiter>(); });

@@ -280,6 +280,8 @@ TEST_F(RenderTest, TexturesAreCachedByPathAndMissingOnesSayWhy) {
   ASSERT_TRUE(a);
   EXPECT_EQ(eng::Texture::Load(path), a);
   EXPECT_EQ(a->width(), 1024);
+  EXPECT_FALSE(a->resident());  // the pixels wait for a frame that draws it
+  ASSERT_NE(a->sdl(), nullptr);
   EXPECT_GE(eng::Texture::TotalBytes(), a->bytes());
   EXPECT_EQ(eng::Texture::Load(h.home() + "/none.png"), nullptr);
   EXPECT_EQ(eng::Texture::Load(h.home() + "/none.png"), nullptr);
@@ -328,3 +330,162 @@ TEST(LetterboxTest, TheLayoutKeepsItsShapeInAnyWindow) {
 }
 
 }  // namespace
+
+namespace {
+
+// A sheet of four coloured quadrants (red top-left, green top-right, blue bottom-left,
+// white bottom-right), written as a PNG.
+std::string WriteQuadrants(const std::string& path, int size) {
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, size, size, 32, SDL_PIXELFORMAT_ARGB8888);
+  const int half = size / 2;
+  const Uint32 colours[4] = {0xffff0000, 0xff00ff00, 0xff0000ff, 0xffffffff};
+  for (int q = 0; q < 4; ++q) {
+    SDL_Rect r{(q % 2) * half, (q / 2) * half, half, half};
+    SDL_FillRect(s, &r, colours[q]);
+  }
+  IMG_SavePNG(s, path.c_str());
+  SDL_FreeSurface(s);
+  return path;
+}
+
+// The frame as it stands, a pixel every 8 in each direction.
+std::vector<Uint32> Grid() {
+  std::vector<Uint32> out;
+  for (int y = 0; y < 768; y += 8)
+    for (int x = 0; x < 1024; x += 8) {
+      eng::Color c;
+      eng::Render::ReadPixel(x, y, c);
+      out.push_back((static_cast<Uint32>(c.r * 255) << 16) | (static_cast<Uint32>(c.g * 255) << 8) |
+                    static_cast<Uint32>(c.b * 255));
+    }
+  return out;
+}
+
+}  // namespace
+
+TEST_F(RenderTest, AStillFrameIsNotRedrawnAndAnyChangeOrAnExposeIs) {
+  auto& q = Quad("q", {200, 200, 0}, kRed);
+  h.Frames(1);
+  EXPECT_TRUE(eng::Render::lastFrameDrew());
+  h.Frames(2);
+  EXPECT_FALSE(eng::Render::lastFrameDrew());
+  EXPECT_TRUE(Near(Pixel(200, 200), kRed));  // what was shown stays shown
+  q.material.color = kBlue;
+  h.Frames(1);
+  EXPECT_TRUE(eng::Render::lastFrameDrew());
+  EXPECT_TRUE(Near(Pixel(200, 200), kBlue));
+  h.Frames(1);
+  EXPECT_FALSE(eng::Render::lastFrameDrew());
+  q.transform().localPosition = {600, 200, 0};
+  h.Frames(1);
+  EXPECT_TRUE(eng::Render::lastFrameDrew());
+  EXPECT_TRUE(Near(Pixel(200, 200), {0, 0, 0, 1}));  // the old place is cleared
+  EXPECT_TRUE(Near(Pixel(600, 200), kBlue));
+  eng::Render::Invalidate();  // the window was exposed
+  h.Frames(1);
+  EXPECT_TRUE(eng::Render::lastFrameDrew());
+  q.gameObject().SetActive(false);
+  h.Frames(1);
+  EXPECT_TRUE(eng::Render::lastFrameDrew());
+  EXPECT_TRUE(Near(Pixel(600, 200), {0, 0, 0, 1}));
+}
+
+TEST_F(RenderTest, RedrawingOnlyWhatChangedGivesTheFrameAWholeRedrawWould) {
+  auto bg = eng::Texture::Load(WriteQuadrants(h.home() + "/bg.png", 64));
+  auto& back = h.scene().CreateObject("Back");
+  back.transform().localPosition = {512, 384, 50};
+  auto& quad = back.AddComponent<eng::MeshRenderer>();
+  quad.size = {1024, 768};
+  quad.material.mainTexture = bg;
+  auto& sheet = h.scene().CreateObject("Sheet").AddComponent<eng::SpriteManager>();
+  sheet.material.mainTexture = eng::Texture::Load(WriteQuadrants(h.home() + "/sheet.png", 32));
+  auto& walker = h.scene().CreateObject("Walker");
+  auto sprite = sheet.AddSprite(&walker, 90, 130, {0.5f, 0.5f}, {0.5f, 0.5f}, false);  // scaled from 16 x 16
+  auto& spinner = Quad("Spinner", {700, 500, -1}, {1, 0.5f, 0, 1});
+  auto& text = h.scene().CreateObject("Text");
+  text.transform().localPosition = {512, 700, -2};
+  auto& t = text.AddComponent<eng::TextMesh>();
+  t.fontSize = 36;
+  for (int step = 0; step < 12; ++step) {
+    walker.transform().localPosition = {100.0f + 37.0f * step, 300.0f + 11.0f * (step % 3), 0};
+    sprite->lowerLeftUV = {step % 2 ? 0.0f : 0.5f, 0.5f};
+    spinner.transform().localRotation = eng::Quat::Euler({0, 0, 13.0f * step});
+    t.text = "Step " + std::to_string(step);
+    h.Frames(1);
+    std::vector<Uint32> partial = Grid();
+    eng::Render::Invalidate();
+    eng::Render::DrawFrame();
+    eng::Render::Present();
+    std::vector<Uint32> whole = Grid();
+    int diffs = 0;
+    for (std::size_t i = 0; i < whole.size(); ++i)
+      if (whole[i] != partial[i] && diffs++ < 5)
+        ADD_FAILURE() << "step " << step << " at " << (i % 128) * 8 << "," << (i / 128) * 8 << ": " << std::hex << partial[i] << " vs " << whole[i];
+    EXPECT_EQ(diffs, 0) << "step " << step;
+  }
+}
+
+TEST_F(RenderTest, APartOfAPictureIsAllThatIsKeptAndItsWindowsCountInTheWholePicture) {
+  const std::string path = WriteQuadrants(h.home() + "/sheet.png", 64);
+  auto whole = eng::Texture::Load(path);
+  auto part = eng::Texture::Load(path, {0.5f, 0.5f, 0.5f, 0.5f});  // the top-right quadrant
+  ASSERT_TRUE(part);
+  EXPECT_NE(part, whole);
+  EXPECT_EQ(eng::Texture::Load(path, {0.5f, 0.5f, 0.5f, 0.5f}), part);
+  EXPECT_EQ(part->width(), 64);  // windows still count in the whole sheet
+  EXPECT_EQ(part->part().x, 31);  // a pixel to spare for filtering
+  EXPECT_EQ(part->part().y, 0);
+  EXPECT_EQ(part->part().w, 33);
+  EXPECT_EQ(part->part().h, 33);
+  EXPECT_LT(part->bytes(), whole->bytes() / 3);
+  auto& m = h.scene().CreateObject("Sheet").AddComponent<eng::SpriteManager>();
+  m.material.mainTexture = part;
+  auto& client = h.scene().CreateObject("Client");
+  client.transform().localPosition = {300, 300, 0};
+  m.AddSprite(&client, 100, 100, {0.5f, 0.5f}, {0.5f, 0.5f}, false);
+  h.Frames(1);
+  EXPECT_TRUE(Near(Pixel(300, 300), kGreen));
+  EXPECT_TRUE(Near(Pixel(255, 255), kGreen));
+  EXPECT_TRUE(Near(Pixel(345, 345), kGreen));
+}
+
+TEST_F(RenderTest, APictureNoFrameDrawsLetsItsPixelsGoAndReadsThemAgainWhenShown) {
+  auto tex = eng::Texture::Load(WriteQuadrants(h.home() + "/pic.png", 64));
+  EXPECT_FALSE(tex->resident());
+  auto& q = Quad("pic", {300, 300, 0}, {1, 1, 1, 1});
+  q.material.mainTexture = tex;
+  h.Frames(1);
+  EXPECT_TRUE(tex->resident());
+  EXPECT_TRUE(Near(Pixel(280, 320), kRed));  // the top-left quadrant
+  const std::size_t held = eng::Texture::TotalBytes();
+  q.gameObject().SetActive(false);
+  h.Frames(121);
+  EXPECT_TRUE(tex->resident());  // a couple of seconds are allowed
+  h.Frames(60);
+  EXPECT_FALSE(tex->resident());
+  EXPECT_EQ(eng::Texture::TotalBytes(), held - tex->bytes());
+  q.gameObject().SetActive(true);
+  h.Frames(1);
+  EXPECT_TRUE(tex->resident());
+  EXPECT_TRUE(Near(Pixel(280, 320), kRed));
+  EXPECT_TRUE(Near(Pixel(320, 280), {1, 1, 1, 1}));
+}
+
+TEST_F(RenderTest, ACellDrawnAtAnotherSizeIsScaledOnceAndKept) {
+  auto& m = h.scene().CreateObject("Sheet").AddComponent<eng::SpriteManager>();
+  m.material.mainTexture = eng::Texture::Load(WriteQuadrants(h.home() + "/sheet.png", 32));
+  auto& client = h.scene().CreateObject("Client");
+  client.transform().localPosition = {300, 300, 0};
+  auto s = m.AddSprite(&client, 120, 80, {0, 0}, {0.5f, 0.5f}, false);  // blue, 16 x 16 drawn 120 x 80
+  h.Frames(1);
+  EXPECT_TRUE(Near(Pixel(300, 300), kBlue));
+  const std::size_t withCell = eng::Texture::TotalBytes();
+  client.transform().localPosition = {500, 300, 0};  // moved, same size: the same cell
+  h.Frames(1);
+  EXPECT_EQ(eng::Texture::TotalBytes(), withCell);
+  EXPECT_TRUE(Near(Pixel(500, 300), kBlue));
+  s->SetSize(60, 40);  // another size: another cell
+  h.Frames(1);
+  EXPECT_EQ(eng::Texture::TotalBytes(), withCell + 60 * 40 * 4);
+  EXPECT_TRUE(Near(Pixel(500, 300), kBlue));
+}
