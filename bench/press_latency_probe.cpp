@@ -14,6 +14,8 @@
 //
 //   build/bench/press_latency_probe [--presses N] [--soak N]
 #include <SDL.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -212,13 +214,31 @@ int main(int argc, char** argv) {
     if (std::strcmp(argv[i], "--presses") == 0) presses = std::atoi(argv[i + 1]);
     else if (std::strcmp(argv[i], "--soak") == 0) soak = std::atoi(argv[i + 1]);
   }
-  Result timed = WindowRun(Mode::Timed, presses);
-  Report("press-to-sound (timed play)", timed, 3, 8);
-  std::printf("memory: resident %.1f MB on the playground in a window (goal < 64 MB)\n", timed.residentMB);
-  // Enough presses that the shuffle plays every one of the 24 songs at least once.
-  Result fresh = WindowRun(Mode::NewSong, std::max(presses / 2, 30));
-  Report("press-to-sound (a song not played before)", fresh, 20, 20);
-  std::printf("memory: resident %.1f MB after every song has played once (goal < 80 MB)\n", fresh.residentMB);
-  if (soak > 0) Soak(soak);
+  // Each part in a process of its own, so what one leaves in memory does not count for
+  // the next.
+  auto part = [](auto&& run) {
+    std::fflush(stdout);
+    pid_t pid = fork();
+    if (pid == 0) {
+      run();
+      std::fflush(stdout);
+      _exit(0);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+  };
+  part([&] {
+    Result timed = WindowRun(Mode::Timed, presses);
+    Report("press-to-sound (timed play)", timed, 3, 8);
+    std::printf("memory: resident %.1f MB on the playground in a window, after %d presses (goal < 64 MB)\n",
+                timed.residentMB, presses);
+  });
+  part([&] {
+    // Enough presses that the shuffle plays every one of the 24 songs at least once.
+    Result fresh = WindowRun(Mode::NewSong, std::max(presses / 2, 30));
+    Report("press-to-sound (a song not played before)", fresh, 20, 20);
+    std::printf("memory: resident %.1f MB after every song has played once (goal < 80 MB)\n", fresh.residentMB);
+  });
+  if (soak > 0) part([&] { Soak(soak); });
   return 0;
 }

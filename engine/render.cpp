@@ -32,13 +32,12 @@ constexpr int kW = Platform::kScreenWidth, kH = Platform::kScreenHeight;
 constexpr const char* kFontRegular = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 constexpr const char* kFontBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 
-// A picture no frame has drawn for this many frames gives its pixels back (it decodes
-// again when it is needed). A scaled cell waits longer: a dance's slowest round of
-// frames (18 at 4 a second) must come round again before its cells go.
+// A picture that has not been on show for this many frames gives its pixels back (it
+// decodes again when it is needed); its scaled cells go a second after it is hidden.
 constexpr std::uint64_t kIdleFramesBeforeRelease = 120;
-constexpr std::uint64_t kIdleFramesBeforeCellRelease = 300;
+constexpr std::uint64_t kIdleFramesBeforeCellRelease = 60;
 // Scaled cells kept at most; past it the least recently drawn go first.
-constexpr std::size_t kScaledCellBudget = 24u << 20;
+constexpr std::size_t kScaledCellBudget = 32u << 20;
 // A cell larger than this is drawn scaled each time instead of kept (a scaled copy that
 // a partial redraw cuts may then differ from a whole one by a pixel at texel edges).
 constexpr int kMaxScaledCellPx = 2048;
@@ -348,8 +347,12 @@ SDL_Texture* ScaledCellFor(const DrawQuad& q, const SDL_Rect& src, int dw, int d
   return cell;
 }
 
-void TrimCells() {
-  std::erase_if(g_cells, [](auto& e) {
+// Cells of a picture on show stay (a dance comes round to all its frames); the others
+// go once unused for a while, and the least recently drawn past the budget.
+void TrimCells(const std::vector<std::uint64_t>& shownSerials) {
+  for (auto& [key, cell] : g_cells)
+    if (std::binary_search(shownSerials.begin(), shownSerials.end(), key.serial)) cell.lastUse = g_frameNo;
+  std::erase_if(g_cells, [&](const auto& e) {
     if (g_frameNo - e.second.lastUse <= kIdleFramesBeforeCellRelease) return false;
     SDL_DestroyTexture(e.second.tex);
     g_cellBytes -= e.second.bytes;
@@ -1250,15 +1253,21 @@ void Render::Present() {
     g_frame.clear();
   }
   // Pictures and cells no frame has drawn for a while give their memory back.
-  if (g_frameNo % 60 == 0) {
+  if (g_frameNo % 30 == 0) {
+    static std::vector<std::uint64_t> serials;  // grown once
+    serials.clear();
     for (const FrameItem& it : g_shown)
-      if (it.q.source) it.q.source->lastUse_ = g_frameNo;
+      if (it.q.source) {
+        it.q.source->lastUse_ = g_frameNo;
+        serials.push_back(it.q.source->serial());
+      }
+    std::sort(serials.begin(), serials.end());
     for (Texture* t : LiveTextures()) {
       if (!t->path_.empty() && t->resident() && g_frameNo - t->lastUse_ > kIdleFramesBeforeRelease) t->Release();
       // A picture read for a screen that never drew it.
       if (t->pending_ && g_frameNo - t->pending_->queuedAt > kIdleFramesBeforeRelease) t->pending_.reset();
     }
-    TrimCells();
+    TrimCells(serials);
   }
   if (!g_target || (!g_lastDrew && !g_presentPending)) return;
   g_presentPending = false;

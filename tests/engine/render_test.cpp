@@ -457,13 +457,13 @@ TEST_F(RenderTest, APictureNoFrameDrawsLetsItsPixelsGoAndReadsThemAgainWhenShown
   h.Frames(1);
   EXPECT_TRUE(tex->resident());
   EXPECT_TRUE(Near(Pixel(280, 320), kRed));  // the top-left quadrant
-  const std::size_t held = eng::Texture::TotalBytes();
+  EXPECT_GE(eng::Texture::TotalBytes(), tex->bytes());  // and its 100 x 100 cell
   q.gameObject().SetActive(false);
-  h.Frames(121);
-  EXPECT_TRUE(tex->resident());  // a couple of seconds are allowed
   h.Frames(60);
+  EXPECT_TRUE(tex->resident());  // a couple of seconds are allowed
+  h.Frames(120);
   EXPECT_FALSE(tex->resident());
-  EXPECT_EQ(eng::Texture::TotalBytes(), held - tex->bytes());
+  EXPECT_EQ(eng::Texture::TotalBytes(), 0u);  // its scaled cell went too
   q.gameObject().SetActive(true);
   h.Frames(1);
   EXPECT_TRUE(tex->resident());
