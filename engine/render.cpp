@@ -456,7 +456,7 @@ class DecodePool {
     {
       std::lock_guard lk(mu_);
       if (threads_.empty()) {
-        const unsigned n = std::clamp(std::thread::hardware_concurrency() / 2, 2u, 4u);
+        const unsigned n = std::clamp(std::thread::hardware_concurrency(), 2u, 8u);
         for (unsigned i = 0; i < n; ++i) threads_.emplace_back([this] { Run(); });
       }
       jobs_.push_back(std::move(job));

@@ -1,6 +1,7 @@
 // Sheet layout and the still pictures (background, please-wait badge, switch).
 
 #include "tools/artgen/ArtFiles.h"
+#include "tools/artgen/Png.h"
 
 #include "controls/PanelArt.h"
 
@@ -58,7 +59,7 @@ bool savePng(const Surface& s, cairo_t* cr, const std::string& path) {
         return false;
     }
     cairo_surface_flush(s.get());
-    const cairo_status_t st = cairo_surface_write_to_png(s.get(), path.c_str());
+    const cairo_status_t st = sg::art::writePng(s.get(), path);
     if (st != CAIRO_STATUS_SUCCESS) {
         std::fprintf(stderr, "artgen: cannot write %s: %s\n", path.c_str(), cairo_status_to_string(st));
         return false;

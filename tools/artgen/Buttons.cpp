@@ -15,6 +15,7 @@
 #include "controls/ButtonCells.h"
 #include "controls/ButtonSkins.h"
 #include "tools/artgen/ArtFiles.h"
+#include "tools/artgen/Png.h"
 
 namespace sg::art {
 namespace {
@@ -33,7 +34,7 @@ bool save(cairo_surface_t* s, cairo_t* cr, const std::string& path) {
         return false;
     }
     cairo_surface_flush(s);
-    const cairo_status_t st = cairo_surface_write_to_png(s, path.c_str());
+    const cairo_status_t st = sg::art::writePng(s, path);
     if (st != CAIRO_STATUS_SUCCESS) {
         std::fprintf(stderr, "artgen: cannot write %s: %s\n", path.c_str(), cairo_status_to_string(st));
         return false;

@@ -10,6 +10,7 @@
 
 #include "controls/PanelArt.h"
 #include "tools/artgen/ArtFiles.h"
+#include "tools/artgen/Png.h"
 
 namespace sg::art {
 namespace {
@@ -112,7 +113,7 @@ bool writePanel(int panel, const std::string& path) {
         return false;
     }
     cairo_surface_flush(img.get());
-    if (cairo_surface_write_to_png(img.get(), path.c_str()) != CAIRO_STATUS_SUCCESS) {
+    if (sg::art::writePng(img.get(), path) != CAIRO_STATUS_SUCCESS) {
         std::fprintf(stderr, "artgen: cannot write %s\n", path.c_str());
         return false;
     }
