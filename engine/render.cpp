@@ -562,7 +562,7 @@ bool Texture::VisibleBounds(const int r[4], int out[4]) const {
 
 std::shared_ptr<Texture> Texture::Load(const std::string& path) { return Load(path, Window{}); }
 
-std::shared_ptr<Texture> Texture::Load(const std::string& path, Window part) {
+std::shared_ptr<Texture> Texture::Load(const std::string& path, Window part, bool decodeNow) {
   auto& cache = Cache();
   std::string key = path;
   if (part != Window{}) {
@@ -570,7 +570,10 @@ std::shared_ptr<Texture> Texture::Load(const std::string& path, Window part) {
     std::snprintf(buf, sizeof buf, "#%g,%g,%g,%g", part.u, part.v, part.w, part.h);
     key += buf;
   }
-  if (auto it = cache.find(key); it != cache.end()) return it->second;
+  if (auto it = cache.find(key); it != cache.end()) {
+    if (decodeNow && it->second && !it->second->resident()) it->second->BeginDecode();
+    return it->second;
+  }
   std::shared_ptr<Texture> t(new Texture());
   t->name_ = path.substr(path.find_last_of('/') + 1);
   t->path_ = path;
@@ -610,7 +613,7 @@ std::shared_ptr<Texture> Texture::Load(const std::string& path, Window part) {
       SDL_FreeSurface(argb);
     }
   }
-  if (!t->tex_) t->BeginDecode();
+  if (!t->tex_ && decodeNow) t->BeginDecode();
   cache[key] = t;
   return t;
 }

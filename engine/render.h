@@ -48,9 +48,11 @@ class Texture {
     bool operator==(const Window&) const = default;
   };
   // A PNG (or any format SDL2_image reads); null with an error line when it can't be
-  // read. The pixels come when a frame first draws it.
+  // read. Its decoding starts now, off the main thread, and the first frame that draws
+  // it takes the pixels; with `decodeNow` off it waits for that frame (pictures that a
+  // screen shows only now and then, as the dancers of one group).
   static std::shared_ptr<Texture> Load(const std::string& path);
-  static std::shared_ptr<Texture> Load(const std::string& path, Window part);
+  static std::shared_ptr<Texture> Load(const std::string& path, Window part, bool decodeNow = true);
   // A copy of a surface the caller made (text, pictures drawn in code); null on failure.
   static std::shared_ptr<Texture> FromSurface(SDL_Surface* surface, std::string name);
   // Bytes of every texture whose pixels are in memory now (4 bytes a pixel), scaled

@@ -201,7 +201,8 @@ void BuildPlayVisuals(eng::Scene& s) {
   for (int n = 1; n <= 12; ++n) {
     std::string file = "dancer" + std::string(n < 10 ? "0" : "") + std::to_string(n) + ".png";
     AddSheetRenderer(s, kSheetLayers[static_cast<std::size_t>(n - 1)],
-                     eng::Texture::Load(Art(file.c_str()), DancerSheetWindow(kDancerSheets[n - 1])));
+                     // Read when its group first dances, not before.
+                     eng::Texture::Load(Art(file.c_str()), DancerSheetWindow(kDancerSheets[n - 1]), false));
   }
   AddSheetRenderer(s, "MAIN", eng::Texture::Load(Art("pleasewait.png"), {0, 0.75f, 0.2f, 0.1666016f}));
   AddSheetRenderer(s, "Default", DecorSheet());
