@@ -17,6 +17,7 @@
 
 #include "core/sprites/DancerSheets.h"
 #include "tools/artgen/ArtFiles.h"
+#include "tools/artgen/Png.h"
 
 namespace fs = std::filesystem;
 
@@ -189,6 +190,39 @@ INSTANTIATE_TEST_SUITE_P(AllSheets, DancerSheetArt, ::testing::Range(0, sg::kDan
                          [](const ::testing::TestParamInfo<int>& info) {
                              return std::string(sg::kDancerSheets[info.param].animName);
                          });
+
+TEST(ArtPng, PicturesReadBackAsCairosOwnWriterGivesThemWithAlphaOnlyWhereNeeded) {
+    const fs::path dir = fs::temp_directory_path() / ("sg-png-" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    for (bool opaque : {true, false}) {
+        SCOPED_TRACE(opaque ? "opaque" : "translucent");
+        cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 37, 23);
+        cairo_t* cr = cairo_create(s);
+        cairo_set_source_rgb(cr, 0.2, 0.6, 0.9);
+        cairo_paint(cr);
+        cairo_set_source_rgba(cr, 0.9, 0.3, 0.1, opaque ? 1.0 : 0.37);
+        cairo_rectangle(cr, 3, 4, 20, 11);
+        cairo_fill(cr);
+        if (!opaque) {
+            cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+            cairo_rectangle(cr, 30, 0, 7, 23);  // wholly transparent
+            cairo_fill(cr);
+        }
+        cairo_destroy(cr);
+        ASSERT_EQ(sg::art::writePng(s, (dir / "ours.png").string()), CAIRO_STATUS_SUCCESS);
+        ASSERT_EQ(cairo_surface_write_to_png(s, (dir / "cairo.png").c_str()), CAIRO_STATUS_SUCCESS);
+        cairo_surface_destroy(s);
+        cairo_surface_t* ours = cairo_image_surface_create_from_png((dir / "ours.png").c_str());
+        // An opaque picture has no alpha channel, so the game copies it instead of blending.
+        EXPECT_EQ(cairo_image_surface_get_format(ours), opaque ? CAIRO_FORMAT_RGB24 : CAIRO_FORMAT_ARGB32);
+        cairo_surface_destroy(ours);
+        const Image a(dir / "ours.png"), b(dir / "cairo.png");
+        ASSERT_TRUE(a.ok());
+        for (int y = 0; y < 23; ++y)
+            for (int x = 0; x < 37; ++x) ASSERT_EQ(a.pixel(x, y), b.pixel(x, y)) << x << "," << y;
+    }
+    fs::remove_all(dir);
+}
 
 TEST(ArtStills, BackgroundIsAnOpaquePlayScreen) {
     const Image img = drawAndLoad("background.png", sg::art::writeBackground);

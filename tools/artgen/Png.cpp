@@ -14,6 +14,14 @@ cairo_status_t writePng(cairo_surface_t* s, const std::string& path) {
     const int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
     const int stride = cairo_image_surface_get_stride(s);
     const unsigned char* data = cairo_image_surface_get_data(s);
+    // A picture with no transparent pixel is written without alpha, as cairo's own writer
+    // does: the game then copies it instead of blending it.
+    bool opaque = true;
+    for (int y = 0; y < h && opaque; ++y) {
+        const auto* px = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
+        for (int x = 0; x < w && opaque; ++x) opaque = (px[x] >> 24) == 0xff;
+    }
+    const int channels = opaque ? 3 : 4;
     std::FILE* f = std::fopen(path.c_str(), "wb");
     if (!f) return CAIRO_STATUS_WRITE_ERROR;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -29,7 +37,7 @@ cairo_status_t writePng(cairo_surface_t* s, const std::string& path) {
     png_init_io(png, f);
     png_set_compression_level(png, 1);
     png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(w), static_cast<png_uint_32>(h), 8, PNG_COLOR_TYPE_RGB_ALPHA,
+    png_set_IHDR(png, info, static_cast<png_uint_32>(w), static_cast<png_uint_32>(h), 8, opaque ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_RGB_ALPHA,
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
     for (int y = 0; y < h; ++y) {
@@ -38,7 +46,13 @@ cairo_status_t writePng(cairo_surface_t* s, const std::string& path) {
             // Cairo keeps colour premultiplied by alpha; a PNG keeps it straight, rounded as
             // cairo's own writer rounds it.
             const std::uint32_t p = px[x], a = p >> 24;
-            unsigned char* o = row + static_cast<std::size_t>(x) * 4;
+            unsigned char* o = row + static_cast<std::size_t>(x) * static_cast<std::size_t>(channels);
+            if (opaque) {
+                o[0] = static_cast<unsigned char>((p >> 16) & 0xff);
+                o[1] = static_cast<unsigned char>((p >> 8) & 0xff);
+                o[2] = static_cast<unsigned char>(p & 0xff);
+                continue;
+            }
             if (a == 0) {
                 o[0] = o[1] = o[2] = o[3] = 0;
                 continue;
