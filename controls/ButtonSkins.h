@@ -16,7 +16,7 @@ struct ButtonSkin {
 };
 
 enum class Skin : int { SwitchOptions, ChooseLearner, MainMenu, ManageMusic, RecordedMusic, ClearPlaylist, LoadPlaylist,
-                        LoadPlaylistDead, ImportSong };
+                        LoadPlaylistDead, ImportSong, StopRecording, PlayTake, StopTake, NewSong, DeleteRecording };
 
 inline constexpr ButtonSkin kSkins[] = {
     {"skin_switch_options", "Switch Options", 320, 120, 0x5f3dc4},
@@ -31,6 +31,12 @@ inline constexpr ButtonSkin kSkins[] = {
     {"skin_load_playlist_dead", "Load Playlist", 176, 46, 0x868e96},
     // The custom-song list's import control, as big as the buttons beside it.
     {"skin_import_song", "Import Song", 280, 105, 0x2f9e44},
+    // The recording screens: the stop control stands where the record control was.
+    {"skin_stop_recording", "Stop", 360, 150, 0xc92a2a},
+    {"skin_play_take", "Play It", 300, 104, 0x2f9e44},
+    {"skin_stop_take", "Stop Playing", 300, 104, 0xe8590c},
+    {"skin_new_song", "New Song", 300, 104, 0x7048e8},
+    {"skin_delete_recording", "Delete Recording", 340, 110, 0xe03131},
 };
 inline constexpr int kSkinCount = static_cast<int>(std::size(kSkins));
 

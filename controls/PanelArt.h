@@ -9,19 +9,20 @@
 
 namespace sg::panels {
 
-enum class Kind { Pill, Ring, AddMark, RemoveMark, Backdrop, Card };
+enum class Kind { Pill, Ring, AddMark, RemoveMark, Backdrop, Card, Microphone };
 
 struct PanelArt {
   const char* file;  // "<file>.png"
   int w, h;          // pixels, as shown
   Kind kind;
   unsigned colour;   // 0xRRGGBB
-  double alpha;      // of the fill
+  double alpha;      // of the fill; a microphone: how many sound waves it sends out
 };
 
 enum class Panel : int { SongRow, PlaylistRow, RowHighlight, RowRemove, AddMark, RemoveMark, SongsBackdrop,
                          PlaylistBackdrop, WarningCard, SmallWarningCard, ManageRow, ManageRowLit, ManageRowRing,
-                         PickerBackdrop, PickerSong, PickerFolder, PickerUp, PickerChosen };
+                         PickerBackdrop, PickerSong, PickerFolder, PickerUp, PickerChosen, Microphone0, Microphone1,
+                         Microphone2, Microphone3, NameCard, NameField, NameFieldSmall };
 
 inline constexpr PanelArt kPanels[] = {
     {"row_song", 248, 36, Kind::Pill, 0xffffff, 1},
@@ -44,6 +45,16 @@ inline constexpr PanelArt kPanels[] = {
     {"row_picker_folder", 880, 66, Kind::Pill, 0xc5f6fa, 1},
     {"row_picker_up", 880, 66, Kind::Pill, 0xe5dbff, 1},
     {"row_picker_chosen", 880, 66, Kind::Pill, 0xffe066, 1},
+    // The recording screen's microphone, still and sending out one to three waves.
+    {"microphone_0", 240, 240, Kind::Microphone, 0xe03131, 0},
+    {"microphone_1", 240, 240, Kind::Microphone, 0xe03131, 1},
+    {"microphone_2", 240, 240, Kind::Microphone, 0xe03131, 2},
+    {"microphone_3", 240, 240, Kind::Microphone, 0xe03131, 3},
+    // Behind the recording name field and the recorded song's title.
+    {"card_name", 560, 120, Kind::Backdrop, 0x1b1440, 0.55},
+    // The white fields the names are typed into.
+    {"field_name", 500, 60, Kind::Pill, 0xffffff, 1},
+    {"field_name_small", 250, 44, Kind::Pill, 0xffffff, 1},
 };
 inline constexpr int kPanelCount = static_cast<int>(std::size(kPanels));
 

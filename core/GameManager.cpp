@@ -14,6 +14,7 @@
 #include "engine/prefs.h"
 #include "engine/scene.h"
 #include "engine/time.h"
+#include "library/RecordingFiles.h"
 
 // Index:
 // [SECTION] State and start-up
@@ -435,11 +436,6 @@ eng::Routine LoadAndPlay(GameManager& gm, std::string url) {
   }
 }
 
-// A recorded song's stored name is a file name inside the recordings folder.
-bool IsPlainFileName(const std::string& name) {
-  if (name.empty() || name == "." || name == "..") return false;
-  return name.find('/') == std::string::npos && name.find('\0') == std::string::npos;
-}
 }  // namespace
 
 eng::Routine GameManager::PlaySongCo(std::string path) { return LoadAndPlay(*this, "file://" + path); }
@@ -451,7 +447,7 @@ eng::Routine GameManager::PlayLabelSoundCo(std::string soundToPlay) {
     return LoadAndPlay(*this, "file://" + soundToPlay.substr(0, bar));
   }
   isAndroidSound = false;
-  if (!IsPlainFileName(soundToPlay)) {
+  if (!IsSafeFileName(soundToPlay)) {  // the recorder's own sanitiser
     eng::LogError("Recorded song name '" + soundToPlay + "' is not a file in the recordings folder; nothing plays");
     Log("No Audio Error");
     if (auto* w = loadingPleaseWait.get()) w->SetActive(false);

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/log.h"
+#include "engine/microphone.h"
 #include "engine/notices.h"
 
 namespace eng {
@@ -369,6 +370,7 @@ void AudioClip::Preload() {
 }
 
 void AudioClip::Decode() {
+  if (fromSamples_) return DecodeSamples();
   bool readable = false;
   float len = HeaderLength(path_);
   const bool stream = len >= kStreamSeconds;
@@ -560,7 +562,7 @@ void AudioSource::TickAll(double realDelta) {
 
 // [SECTION] Audio
 bool Audio::Init(bool headless, int frequency, int bufferFrames) {
-  if (headless) SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+  if (headless) SDL_setenv("SDL_AUDIODRIVER", Microphone::HeadlessDriver(), 1);
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     LogWarning(std::string("No audio device: ") + SDL_GetError());
     Notices::Post("audio", "No sound: no audio device was found.");
@@ -605,6 +607,7 @@ bool Audio::Init(bool headless, int frequency, int bufferFrames) {
 }
 
 void Audio::Shutdown() {
+  Microphone::Shutdown();
   DecodeWorker().Stop();
   for (AudioSource* s : g_sources) s->ReleaseChannel();
   SongStreamer().Stop();

@@ -8,12 +8,17 @@
 // decoding starts it when ready.
 // A source's playing state is kept by the source itself (position advanced with the
 // frames), so a headless run reports the same states every time.
+//
+// A clip can also be made from samples (a microphone take): it holds its own float
+// samples and plays like any other clip.
 #pragma once
 #include <atomic>
 #include <memory>
 #include <mutex>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/object.h"
 
@@ -43,6 +48,20 @@ class AudioClip : public std::enable_shared_from_this<AudioClip> {
   void Preload();
   bool decoded() const;
 
+  // [SECTION] Clips made from samples
+  // A silent clip of `lengthSamples` frames, filled by SetData (engine/audio_samples.cpp).
+  // Null with an error line when a size is not positive or too big.
+  static std::shared_ptr<AudioClip> Create(std::string name, int lengthSamples, int channels, int frequency,
+                                           bool stream = false);
+  // Frames, channels and rate of a clip made from samples; 0 for a clip from a file.
+  int samples() const { return frames_; }
+  int channels() const { return channels_; }
+  int frequency() const { return frequency_; }
+  // Interleaved samples from frame `offsetSamples` on; what lies past the end is left
+  // alone. False (nothing copied) for a clip from a file or an offset outside the clip.
+  bool SetData(std::span<const float> data, int offsetSamples);
+  bool GetData(std::span<float> data, int offsetSamples) const;
+
   ~AudioClip();
 
  private:
@@ -50,6 +69,7 @@ class AudioClip : public std::enable_shared_from_this<AudioClip> {
   friend class Audio;
   AudioClip() = default;
   void Decode();
+  void DecodeSamples();  // a clip made from samples: its chunk from its own samples
   void Publish();  // main thread, at the frame boundary
   std::string name_, path_;
   LoadState state_ = LoadState::Unloaded;  // main thread
@@ -67,6 +87,10 @@ class AudioClip : public std::enable_shared_from_this<AudioClip> {
   std::uint64_t lastUse_ = 0;
   int channelsUsing_ = 0;  // main thread only
   bool reported_ = false;  // a failed decode is logged once
+  // A clip made from samples (guarded by mu_ while the worker may read them).
+  bool fromSamples_ = false;
+  int frames_ = 0, channels_ = 0, frequency_ = 0;
+  std::vector<float> samples_;
 };
 
 class AudioSource : public Component {

@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "engine/audio.h"
+#include "engine/microphone.h"
 #include "engine/gui.h"
 #include "engine/input.h"
 #include "engine/log.h"
@@ -282,6 +283,7 @@ void Engine::Frame() {
   Input::BeginFrame();
   Time::BeginFrame(dt);
   Audio::BeginFrame();
+  Microphone::BeginFrame();
   AudioSource::TickAll(dt);
   if (Scene* s = SceneManager::active()) {
     s->StartPass();

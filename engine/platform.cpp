@@ -98,4 +98,6 @@ int Random::Range(int lo, int hi) {
 float Random::Value() { return std::uniform_real_distribution<float>(0.0f, 1.0f)(Rng()); }
 void Random::Seed(std::uint32_t seed) { Rng().seed(seed); }
 
+void Platform::SetResolution(int width, int height, bool fullscreen) { resolution_ = {width, height, fullscreen}; }
+
 }  // namespace eng

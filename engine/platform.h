@@ -5,6 +5,11 @@
 
 namespace eng {
 
+struct ScreenResolution {
+  int width = 0, height = 0;
+  bool fullscreen = false;
+};
+
 class Platform {
  public:
   // The user's home for this app: --home, $SWITCHGROOVE_HOME, else the XDG data folder.
@@ -34,9 +39,14 @@ class Platform {
   static void SetAutoRotation(bool on) { autoRotate_ = on; }
   static bool autoRotation() { return autoRotate_; }
   static void KeepScreenAwake(bool on);
+  // A screen asks for a resolution; the layout is always 1024 x 768 (letterboxed in a
+  // window), and a window run does not leave the teacher's window size for it.
+  static void SetResolution(int width, int height, bool fullscreen);
+  static ScreenResolution requestedResolution() { return resolution_; }
   static bool screenKeptAwake() { return keepAwake_; }
 
  private:
+  static inline ScreenResolution resolution_{};
   static inline bool headless_ = false, quitRequested_ = false, autoRotate_ = false, keepAwake_ = false;
 };
 

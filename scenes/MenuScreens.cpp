@@ -237,23 +237,6 @@ void BuildChooseSongSwitchPlayCustom(eng::Scene& s) {
 
 // [SECTION] The song library
 
-void BuildManageRecorded(eng::Scene& s) {
-  BuildMenuFrame(s, "Recorded Songs");
-  const auto x = ButtonRowX({kMenuWidth, kMenuWidth});
-  AddOnward<ButtonManageCustomAudioHome>(s, "ButtonManageCustomAudioHome", Pair::ButtonManageCustomAudioFrame, x[0]);
-  AddOnward<ButtonRecordSounds>(s, "ButtonRecordSounds", Pair::ButtonRecordSoundsFrame, x[1]);
-  AddBackToMainMenu(s);
-}
-
-void BuildRecordSongForSwitchPlay(eng::Scene& s) {
-  BuildMenuFrame(s, "Record a Song");
-  AddSpriteButton<ButtonManageRecordedHome>(s, "ButtonManageRecordedHome", cells::FaceOf(cells::Variant::RecordedSongs),
-                                            {512, kOnwardY}, kMenuWidth);
-  // Leaving a recording is a cancel, not a finish.
-  AddSpriteButton<ButtonCancel>(s, "ButtonCancel", Pair::ButtonCancelFrame, kBackAt,
-                                ShownWidth(Pair::ButtonCancelFrame));
-}
-
 void BuildMediaPicker(eng::Scene& s) {
   BuildMenuFrame(s, "Pictures");
   AddBackToMainMenu(s);
@@ -280,18 +263,17 @@ void RegisterMenuScreens() {
   SceneManager::Register(GM::LEVEL_TIMED_SWITCH_PLAY, "TimedSwitchPlay", BuildTimedSwitchPlay);
 
   // The first five keep the indices the build list gave them; the scan list holds 12, the
-  // playlist editors 9, 15 and 19, the custom-song screens 8, 11, 20 and 21.
+  // playlist editors 9, 15 and 19, the custom-song screens 8, 11, 20 and 21, the recording
+  // screens 7, 16 and 30 to 32.
   struct Screen {
     int index;
     const char* name;
     eng::SceneBuilder build;
   };
   const Screen screens[] = {
-      {7, "RecordSongForSwitchPlay", BuildRecordSongForSwitchPlay},
       {10, "MediaPicker", BuildMediaPicker},
       {13, "ChooseSongSwitchPlayPreset", BuildChooseSongSwitchPlayPreset},
       {14, "ChooseSongSwitchPlayCustom", BuildChooseSongSwitchPlayCustom},
-      {16, "_ManageRecorded", BuildManageRecorded},
       {17, "_2ChooseLearner", BuildChooseLearner},
       {18, "SwitchOptions", BuildSwitchOptions},
   };

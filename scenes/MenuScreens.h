@@ -22,11 +22,9 @@ void BuildChooseSongSwitchPlay(eng::Scene& s);
 void BuildSwitchUserChoosesSong(eng::Scene& s);
 void BuildMomentarySwitchPlay(eng::Scene& s);
 void BuildTimedSwitchPlay(eng::Scene& s);
-void BuildRecordSongForSwitchPlay(eng::Scene& s);
 void BuildMediaPicker(eng::Scene& s);
 void BuildChooseSongSwitchPlayPreset(eng::Scene& s);
 void BuildChooseSongSwitchPlayCustom(eng::Scene& s);
-void BuildManageRecorded(eng::Scene& s);
 void BuildChooseLearner(eng::Scene& s);
 void BuildSwitchOptions(eng::Scene& s);
 

@@ -5,6 +5,7 @@
 #include "scenes/LibraryScreens.h"
 #include "scenes/MenuScreens.h"
 #include "scenes/PlaylistEditors.h"
+#include "scenes/RecordingScreens.h"
 #include "scenes/Playground.h"
 
 namespace sg {
@@ -16,9 +17,10 @@ void StartUp(eng::Scene& s) { s.CreateObject("StartUp").AddComponent<StartUpScri
 void RegisterScenes() {
   eng::SceneManager::ClearRegistry();
   eng::SceneManager::Register(0, "StartUp", StartUp);
-  RegisterMenuScreens();      // 1 to 5, 7, 10, 13, 14, 16 to 18
-  RegisterPlaylistEditors();  // 9, 15, 19
-  RegisterLibraryScreens();   // 8, 11, 20, 21
+  RegisterMenuScreens();       // 1 to 5, 10, 13, 14, 17, 18
+  RegisterPlaylistEditors();   // 9, 15, 19
+  RegisterLibraryScreens();    // 8, 11, 20, 21
+  RegisterRecordingScreens();  // 7, 16, 30 to 32
   RegisterPlayground();   // 6
   RegisterScanByList(12);
 }

@@ -81,6 +81,55 @@ void drawPanel(cairo_t* cr, const panels::PanelArt& p) {
             cairo_set_line_width(cr, 2);
             cairo_stroke(cr);
             break;
+        case panels::Kind::Microphone: {
+            // A hand microphone on its stand; `alpha` waves ring out on both sides.
+            const double cx = w / 2, head = w * 0.17, top = h * 0.16;
+            for (int i = 1; i <= static_cast<int>(p.alpha); ++i) {
+                for (int side = -1; side <= 1; side += 2) {
+                    cairo_new_path(cr);
+                    const double r = head + 14.0 * i + 6;
+                    const double mid = side < 0 ? kPi : 0;
+                    cairo_arc(cr, cx, top + head, r, mid - 0.6, mid + 0.6);
+                    setRgb(cr, rgb(0xffd43b), 1.0 - 0.2 * (i - 1));
+                    cairo_set_line_width(cr, 7);
+                    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+                    cairo_stroke(cr);
+                }
+            }
+            // The stand and its foot.
+            cairo_new_path(cr);
+            cairo_move_to(cr, cx, top + 2.6 * head);
+            cairo_line_to(cr, cx, h * 0.86);
+            setRgb(cr, kInk);
+            cairo_set_line_width(cr, 10);
+            cairo_stroke(cr);
+            pen.roundRectPath(cx - w * 0.2, h * 0.84, w * 0.4, h * 0.08, h * 0.04);
+            setRgb(cr, kInk);
+            cairo_fill(cr);
+            // The handle, then the head with its grille.
+            pen.roundRectPath(cx - head * 0.55, top + head, head * 1.1, head * 1.9, head * 0.4);
+            setRgb(cr, rgb(0x495057));
+            cairo_fill_preserve(cr);
+            setRgb(cr, kInk);
+            cairo_set_line_width(cr, 3);
+            cairo_stroke(cr);
+            cairo_new_path(cr);
+            cairo_arc(cr, cx, top + head, head, 0, kTau);
+            setRgb(cr, fill);
+            cairo_fill_preserve(cr);
+            setRgb(cr, kInk);
+            cairo_set_line_width(cr, 4);
+            cairo_stroke(cr);
+            for (int k = -1; k <= 1; ++k) {
+                cairo_new_path(cr);
+                cairo_move_to(cr, cx - head * 0.7, top + head + k * head * 0.4);
+                cairo_line_to(cr, cx + head * 0.7, top + head + k * head * 0.4);
+                setRgb(cr, kWhite, 0.6);
+                cairo_set_line_width(cr, 3);
+                cairo_stroke(cr);
+            }
+            break;
+        }
         case panels::Kind::Card:
             // A card standing on its shadow, with a warm edge.
             pen.roundRectPath(6, 10, w - 10, h - 12, 26);

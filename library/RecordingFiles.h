@@ -1,0 +1,38 @@
+// The recordings folder and the names of the files in it. A title the teacher typed
+// becomes a file name through one sanitiser, used alike when a take is written, played
+// and deleted, so no title can lead a file outside the folder.
+#pragma once
+#include <string>
+#include <string_view>
+
+namespace sg {
+
+// "<documents>/ozrik-media-an/Songs/", with its trailing '/'.
+std::string RecordingsFolder();
+
+// The name given to a recording whose typed name is empty.
+inline constexpr const char* kDefaultRecordingName = "Cutomsong1";
+
+// A title as one file-name component: control characters (a NUL, a line break) are
+// dropped, '/' and '\' become '-', leading and trailing blanks and dots go (so "." and
+// ".." are gone), and it is cut to 200 bytes on a character boundary. May be empty.
+std::string SafeFileName(std::string_view title);
+// The file of a recording titled so: SafeFileName(title) (the default name when that is
+// empty) followed by ".wav".
+std::string RecordingFileName(std::string_view title);
+// Whether a stored name is a file name the sanitiser would have made: not empty and
+// unchanged by it.
+bool IsSafeFileName(std::string_view name);
+
+// The file of a recording is removed from the recordings folder.
+enum class DeleteResult {
+  Deleted,
+  NoFile,     // no such file (or folder): nothing to do, which is no failure
+  NotAFile,   // a folder or link of that name is left alone
+  Unsafe,     // the stored name is not a file name of the folder
+  Failed,     // the file is there and could not be removed
+};
+// `error` gets the reason of a failure.
+DeleteResult DeleteRecordingFile(std::string_view name, std::string& fullPath, std::string& error);
+
+}  // namespace sg
