@@ -36,6 +36,7 @@ void ButtonSaveRecordName::Start() {
 void ButtonSaveRecordName::OnGUI() {
   eng::Gui::SetSkin(_theSkin.get());
   if (!showGUI) return;
+  if (eng::Gui::GetNameOfFocusedControl().empty()) eng::Gui::FocusControl(kFieldName);
   eng::Gui::SetNextControlName(kFieldName);
   eng::Gui::TextField(FieldRect(eng::Gui::screenWidth()), recording1Name);
 }

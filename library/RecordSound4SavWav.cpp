@@ -33,6 +33,8 @@ void TitleInputField::Start() {
 
 void TitleInputField::OnGUI() {
   if (guiSkin) eng::Gui::SetSkin(guiSkin.get());
+  // The only field on its screen: typing goes back to it after a touch elsewhere.
+  if (eng::Gui::GetNameOfFocusedControl().empty()) eng::Gui::FocusControl(controlName);
   eng::Gui::SetNextControlName(controlName);
   eng::Gui::TextField(rect, text);
 }

@@ -28,7 +28,6 @@ const std::map<std::string, int> kScreens = {
     {"SwitchUserChoosesSong", 3},
     {"MomentarySwitchPlay", 4},
     {"TimedSwitchPlay", 5},
-    {"RecordSongForSwitchPlay", 7},
     {"ManageCustomAudio", 8},
     {"CreatePlaylistPreset", 9},
     {"MediaPicker", 10},
@@ -42,7 +41,11 @@ const std::map<std::string, int> kScreens = {
     {"SwitchOptions", 18},
     {"ManageCustomAudio2", 20},
     {"SongPicker", 21},
+    {"ManageRecorded", 31},
+    {"ManageRecorded2", 32},
 };
+// The recording screen and the name screen show their buttons step by step; their
+// tests are in tests/scenes/recording_screens_test.cpp.
 
 // The map: on this screen, this button leads there ("quit": the app asks to quit; the
 // screen itself: it stays, as the clear buttons do).
@@ -101,8 +104,12 @@ const Link kMap[] = {
     {"_ManageRecorded", "ButtonManageCustomAudioHome", "ManageCustomAudio"},
     {"_ManageRecorded", "ButtonRecordSounds", "RecordSongForSwitchPlay"},
     {"_ManageRecorded", "ButtonMainMenu", "MainMenu"},
-    {"RecordSongForSwitchPlay", "ButtonManageRecordedHome", "_ManageRecorded"},
-    {"RecordSongForSwitchPlay", "ButtonCancel", "MainMenu"},
+    {"ManageRecorded", "ButtonManageRecordedHome", "_ManageRecorded"},
+    {"ManageRecorded", "ButtonMainMenu", "MainMenu"},
+    {"ManageRecorded2", "ButtonPlayRecording", "ManageRecorded2"},
+    {"ManageRecorded2", "ButtonStopRecording", "ManageRecorded2"},
+    {"ManageRecorded2", "ButtonManageRecordedHome", "_ManageRecorded"},
+    {"ManageRecorded2", "ButtonMainMenu", "MainMenu"},
     {"MediaPicker", "ButtonMainMenu", "MainMenu"},
     {"MediaPickerPlaySong", "ButtonMainMenu", "MainMenu"},
     {"_2ChooseLearner", "ButtonMainMenu", "MainMenu"},
