@@ -26,6 +26,7 @@ class ButtonSaveRecordName : public PressButton {
   void OnGUI() override;
   // The field's rectangle: x = screen width / 2 (whole) - 84, y 212, 250 x 44.
   static eng::Rect FieldRect(int screenWidth);
+  void StepsBeforeWaitForTests() { StepsBeforeWait(); }
 
  protected:
   void StepsBeforeWait() override;
