@@ -26,7 +26,7 @@ TEST(Microphone, APlainHeadlessRunHasNone) {
 }
 
 TEST(Microphone, CapturesTheFileFrameByFrame) {
-  const std::string file = ::testing::TempDir() + "/sg-capture.raw";
+  const std::string file = test::CaptureFilePath("microphone");
   std::vector<float> tone = test::Tone(0.5);
   test::WriteCaptureFile(file, tone);
   test::DiskMicrophone mic(file);
@@ -54,7 +54,7 @@ TEST(Microphone, CapturesTheFileFrameByFrame) {
 }
 
 TEST(Microphone, AFullClipStopsWithItsWholeLength) {
-  const std::string file = ::testing::TempDir() + "/sg-capture.raw";
+  const std::string file = test::CaptureFilePath("microphone");
   test::WriteCaptureFile(file, test::Tone(1.5));
   test::DiskMicrophone mic(file);
   test::Harness h(false);

@@ -20,7 +20,7 @@ namespace {
 namespace fs = std::filesystem;
 using eng::Prefs;
 
-const std::string kCapture = ::testing::TempDir() + "/sg-recorder-capture.raw";
+const std::string kCapture = test::CaptureFilePath("recorder");
 
 struct Screen {
   test::Harness& h;

@@ -3,6 +3,7 @@
 #pragma once
 #include <cmath>
 #include <cstdlib>
+#include <unistd.h>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -13,6 +14,11 @@
 
 namespace test {
 
+// A capture file of this test process's own: ctest runs the tests of one binary as
+// processes side by side, and a shared name would let one test read another's tone.
+inline std::string CaptureFilePath(const std::string& tag) {
+  return ::testing::TempDir() + "/sg-capture-" + std::to_string(getpid()) + "-" + tag + ".raw";
+}
 // Raw 32-bit float mono samples, as the microphone asks for them.
 inline void WriteCaptureFile(const std::string& path, const std::vector<float>& samples) {
   std::ofstream out(path, std::ios::binary);
