@@ -601,7 +601,8 @@ void GameManager::UpdateSwitchUserChoosesSong() {
   NextDancers();
 }
 
-// Plays the entry at currentPlaylistSong when its name is a preset track number.
+// Plays the entry at currentPlaylistSong: a preset track number plays its clip, any
+// other name the song slot that holds the entry.
 bool GameManager::PlayPlaylistEntry(bool loop, bool replayWhenLong) {
   const std::string& name = myPlayListName[static_cast<std::size_t>(currentPlaylistSong)];
   int n = 0;
@@ -609,13 +610,35 @@ bool GameManager::PlayPlaylistEntry(bool loop, bool replayWhenLong) {
     if (myAudioSource) myAudioSource->Play();
     return true;
   }
-  if (!ReadPresetNumber(name, &n)) return false;
+  if (!ReadPresetNumber(name, &n)) {
+    const std::string& title = myPlayListTitle[static_cast<std::size_t>(currentPlaylistSong)];
+    return PlaySlotEntry(title, name, loop);
+  }
   auto clip = PresetClip(n, "Playlist entry");
   if (!clip || !myAudioSource) return false;
   myAudioSource->SetClip(clip);
   myAudioSource->loop = loop;
   myAudioSource->Play();
   return true;
+}
+
+// The custom and recorded editors put slot songs in the playlist; a learner who presses
+// for one must hear it, not silence. The slot is looked up afresh by the entry's title
+// and name, since the manage screens compact the slots between visits.
+bool GameManager::PlaySlotEntry(const std::string& title, const std::string& name, bool loop) {
+  for (const char* family : {"CustomSong", "RecordedSong"}) {
+    for (int slot = 24; slot <= 47; ++slot) {
+      if (!Prefs::HasKey(Key(family, slot, "Title")) || Prefs::GetString(Key(family, slot, "Title")) != title ||
+          Prefs::GetString(Key(family, slot, "Name")) != name)
+        continue;
+      if (myAudioSource) myAudioSource->loop = loop;
+      if (family[0] == 'C') StartRoutine(PlaySongCo(Prefs::GetString(Key(family, slot, "Path"))));
+      else StartRoutine(PlayLabelSoundCo(name));
+      return true;
+    }
+  }
+  Log("Playlist entry '" + title + "' is in no song slot; nothing plays");
+  return false;
 }
 
 // Moves currentPlaylistSong to the next entry by the playback order; false when empty.

@@ -213,6 +213,7 @@ class GameManager : public eng::Component {
   // The preset clip of a track, or null (with a log line) outside the clips the scene has.
   std::shared_ptr<eng::AudioClip> PresetClip(int track, const char* caller);
   bool PlayPlaylistEntry(bool loop, bool replayWhenLong);
+  bool PlaySlotEntry(const std::string& title, const std::string& name, bool loop);
   bool ChoosePlaylistPosition();
   static int GetLevelIndex(int lv) { return lv + 5; }
   bool CheckPlaybackMode();

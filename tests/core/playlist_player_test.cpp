@@ -87,6 +87,46 @@ TEST_F(PlaylistPlayerTest, EntriesThatAreNotPresetNumbersPlayNothingButShowTheir
   EXPECT_EQ(clipName(), "Song 12");
 }
 
+// Entries the custom and recorded editors add play the song of the slot holding them,
+// found by title and name wherever compaction has moved it.
+TEST_F(PlaylistPlayerTest, SlotEntriesPlayTheirSlotsSong) {
+  std::string imported = test::WriteTone(h->home() + "/Music/Imported.wav", 1.0);
+  std::string recorded = test::WriteTone(h->home() + "/ozrik-media-an/Songs/Hello.wav", 1.0);
+  Prefs::SetString("CustomSong31Title", "Imported");
+  Prefs::SetString("CustomSong31Name", "Imported.wav");
+  Prefs::SetString("CustomSong31Path", imported);
+  Prefs::SetString("RecordedSong26Title", "Hello");
+  Prefs::SetString("RecordedSong26Name", "Hello.wav");
+  const std::pair<const char*, const char*> entries[] = {
+      {"Imported", "Imported.wav"}, {"Hello", "Hello.wav"}, {"Gone", "Gone.wav"}, {"Title 4", "4"}};
+  for (std::size_t i = 0; i < std::size(entries); ++i) {
+    Prefs::SetString("PlaylistSong" + std::to_string(i + 1) + "Title", entries[i].first);
+    Prefs::SetString("PlaylistSong" + std::to_string(i + 1) + "Name", entries[i].second);
+  }
+  Prefs::SetInt("DynamicGameModeKey", 2);
+  auto& g = Open(GameManager::GM_DYNAMIC, AddDancers);
+  h->Frames(1);  // the first step loads the custom song
+  EXPECT_EQ(g.nameToPlayWithPath, "file://" + imported);
+  h->Frames(1);
+  EXPECT_TRUE(source().isPlaying());
+  EXPECT_EQ(clipName(), "Imported.wav");
+  EXPECT_FALSE(source().loop);
+  EXPECT_EQ(g.GetSongTitle(), "Imported");
+  g.SwitchDown();
+  h->Frames(2);
+  EXPECT_EQ(g.nameToPlayWithPath, "file://" + recorded);
+  EXPECT_TRUE(source().isPlaying());
+  EXPECT_EQ(g.GetSongTitle(), "Hello");
+  g.SwitchDown();
+  h->Frames(2);
+  EXPECT_FALSE(source().isPlaying()) << "no slot holds it";
+  EXPECT_TRUE(h->Logged("Playlist entry 'Gone' is in no song slot; nothing plays"));
+  EXPECT_EQ(g.GetSongTitle(), "Gone");
+  g.SwitchDown();
+  h->Frames(1);
+  EXPECT_EQ(clipName(), "Song 4");
+}
+
 // Continuing after a song has ended: the next entry by the playback order; a long name
 // (a slot song's) plays the clip the source holds again from its beginning.
 TEST_F(PlaylistPlayerTest, AfterASongHasEndedTheNextEntryPlaysAndALongNameReplaysTheSourcesClip) {
