@@ -1007,6 +1007,43 @@ void AddTriangle(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, 
   AddTriangle(ab, bc, ca, depth + 1);
 }
 
+// SDL 2.26's software triangle filler leaves gaps in long thin triangles, the fans that
+// fill rounded rectangles, so a triangle of one colour is filled here as pixel rows
+// instead. A pixel belongs to the triangle whose edges hold its centre, the same rule
+// on both sides of a shared edge, so the fan's triangles meet without gaps or overlap.
+std::vector<SDL_Rect> g_spans;
+
+bool IsFlat(const ImDrawVert& a, const ImDrawVert& b, const ImDrawVert& c) {
+  return a.col == b.col && a.col == c.col && a.uv.x == b.uv.x && a.uv.x == c.uv.x && a.uv.y == b.uv.y &&
+         a.uv.y == c.uv.y;
+}
+
+// Where the edge from p to q crosses the row at y; the same for (q, p).
+float EdgeX(ImVec2 p, ImVec2 q, float y) {
+  if (q.y < p.y || (q.y == p.y && q.x < p.x)) std::swap(p, q);
+  return p.x + (q.x - p.x) * (y - p.y) / (q.y - p.y);
+}
+
+void FillFlatTriangle(SDL_Renderer* r, const ImDrawVert& va, const ImDrawVert& vb, const ImDrawVert& vc) {
+  ImVec2 p[3] = {va.pos, vb.pos, vc.pos};
+  std::sort(p, p + 3, [](ImVec2 a, ImVec2 b) { return a.y < b.y; });
+  if (p[2].y - p[0].y <= 0) return;
+  g_spans.clear();
+  const int y0 = static_cast<int>(std::ceil(p[0].y - 0.5f)), y1 = static_cast<int>(std::ceil(p[2].y - 0.5f));
+  for (int y = y0; y < y1; ++y) {
+    const float cy = static_cast<float>(y) + 0.5f;
+    const float xLong = EdgeX(p[0], p[2], cy);
+    const float xShort = cy < p[1].y ? EdgeX(p[0], p[1], cy) : EdgeX(p[1], p[2], cy);
+    const float xl = std::min(xLong, xShort), xr = std::max(xLong, xShort);
+    const int x0 = static_cast<int>(std::ceil(xl - 0.5f)), x1 = static_cast<int>(std::ceil(xr - 0.5f));
+    if (x1 > x0) g_spans.push_back({x0, y, x1 - x0, 1});
+  }
+  if (g_spans.empty()) return;
+  SDL_Color col = ToSdl(va.col);
+  SDL_SetRenderDrawColor(r, col.r, col.g, col.b, col.a);
+  SDL_RenderFillRects(r, g_spans.data(), static_cast<int>(g_spans.size()));
+}
+
 // ImGui writes each rectangle (glyphs, fills, pictures) as indices a b c a c d over an
 // axis-aligned quad of one colour; those become plain copies and fills.
 bool IsRect(const ImDrawVert* v, const ImDrawIdx* i) {
@@ -1081,7 +1118,13 @@ void DrawCommandSoftware(SDL_Renderer* r, const ImDrawList& list, const ImDrawCm
       i += 6;
       continue;
     }
-    AddTriangle(ToVertex(v[idx[i]]), ToVertex(v[idx[i + 1]]), ToVertex(v[idx[i + 2]]));
+    const ImDrawVert &a = v[idx[i]], &b = v[idx[i + 1]], &c = v[idx[i + 2]];
+    if (IsFlat(a, b, c) && (!t || t == g.atlas)) {  // the atlas's white texel: a fill
+      Flush(r, t);
+      FillFlatTriangle(r, a, b, c);
+    } else {
+      AddTriangle(ToVertex(a), ToVertex(b), ToVertex(c));
+    }
     i += 3;
   }
   Flush(r, t);

@@ -134,6 +134,31 @@ TEST_F(GuiTest, AStillGuiScreenIsNotRedrawnAndOneThatChangesIsRedrawnOnlyThere) 
   EXPECT_TRUE(Near(Pixel(402, 302), {1, 0, 0, 1}));
 }
 
+// A rounded, bordered field is filled whole: the long thin triangles of its fill once
+// left stripes of the screen behind showing through it.
+TEST_F(GuiTest, ARoundedBorderedFieldIsFilledWithoutGaps) {
+  eng::GuiStyle field = red;
+  field.name = "Field";
+  field.background = {1, 1, 0.9f, 1};
+  field.activeBackground = field.background;
+  field.border = {0.9f, 0.5f, 0.1f, 1};
+  field.borderWidth = 3;
+  field.rounding = 12;
+  skin.AddStyle(field);
+  std::string text = "Hello there";
+  probe->gui = [&] {
+    Gui::SetSkin(&skin);
+    Gui::TextField({100, 200, 600, 50}, text, "Field");
+  };
+  h.Frames(2);
+  int gaps = 0;
+  for (int y = 206; y <= 244; y += 2)
+    for (int x = 260; x <= 690; x += 5) gaps += Near(Pixel(x, y), {0, 0, 0, 1}) ? 1 : 0;
+  EXPECT_EQ(gaps, 0);
+  EXPECT_TRUE(Near(Pixel(400, 225), {1, 1, 0.9f, 1}));
+  EXPECT_TRUE(Near(Pixel(90, 225), {0, 0, 0, 1})) << "nothing outside it";
+}
+
 TEST_F(GuiTest, TheFontsHoldLatin1AndLatinExtendedA) {
   probe->gui = [&] { Gui::Label({0, 0, 300, 40}, "Frère Jacques, Für Elise, Dvořák, Łódź"); };
   h.Frames(2);
