@@ -59,6 +59,8 @@ struct Driver {
       out << "audio " << src->gameObject().name << " clip=" << (src->clip() ? src->clip()->name() : "none")
           << " playing=" << eng::Str(src->isPlaying()) << " loop=" << eng::Str(src->loop) << '\n';
     }
+    // The one volume every source is heard at (the settings' volume, or 0 with the sound off).
+    out << "audio listener volume=" << eng::Str(eng::Audio::ListenerVolume()) << '\n';
   }
   // One line a control the GUI drew in the last frame; line breaks in a text show as \n.
   void DumpGui() {

@@ -102,7 +102,11 @@ eng::GameObject& AddSpriteButtonObjectOwnRenderer(eng::Scene& s, std::string nam
 
 eng::GameObject& AddSkinButtonObject(eng::Scene& s, std::string name, skins::Skin skin, eng::Vec2 centre,
                                      std::vector<std::shared_ptr<eng::Texture>>& skinsOut) {
-  const skins::ButtonSkin& k = skins::SkinOf(skin);
+  return AddSkinButtonObject(s, std::move(name), skins::SkinOf(skin), centre, skinsOut);
+}
+
+eng::GameObject& AddSkinButtonObject(eng::Scene& s, std::string name, const skins::ButtonSkin& k, eng::Vec2 centre,
+                                     std::vector<std::shared_ptr<eng::Texture>>& skinsOut) {
   const std::string file(k.file);
   skinsOut = {eng::Texture::Load(ButtonArtPath(file + ".png")), eng::Texture::Load(ButtonArtPath(file + "_down.png"))};
   eng::GameObject& o = s.CreateObject(std::move(name));

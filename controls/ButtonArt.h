@@ -32,6 +32,10 @@ eng::GameObject& AddSpriteButtonObjectOwnRenderer(eng::Scene& s, std::string nam
 eng::GameObject& AddSkinButtonObject(eng::Scene& s, std::string name, skins::Skin skin, eng::Vec2 centre,
                                      std::vector<std::shared_ptr<eng::Texture>>& skinsOut);
 
+// The same for a two-texture look of another table (the settings screens' own).
+eng::GameObject& AddSkinButtonObject(eng::Scene& s, std::string name, const skins::ButtonSkin& skin, eng::Vec2 centre,
+                                     std::vector<std::shared_ptr<eng::Texture>>& skinsOut);
+
 template <class B>
 B& AddSpriteButton(eng::Scene& s, std::string name, int face, eng::Vec2 centre, float width) {
   return AddSpriteButtonObject(s, std::move(name), face, centre, width).AddComponent<B>();
@@ -40,12 +44,12 @@ template <class B>
 B& AddSpriteButton(eng::Scene& s, std::string name, cells::Pair pair, eng::Vec2 centre, float width) {
   return AddSpriteButton<B>(s, std::move(name), cells::FaceOf(pair), centre, width);
 }
-template <class B>
-B& AddSkinButton(eng::Scene& s, std::string name, skins::Skin skin, eng::Vec2 centre) {
+template <class B, class SkinT>
+B& AddSkinButton(eng::Scene& s, std::string name, const SkinT& skin, eng::Vec2 centre) {
   std::vector<std::shared_ptr<eng::Texture>> textures;
   eng::GameObject& o = AddSkinButtonObject(s, std::move(name), skin, centre, textures);
   B& b = o.AddComponent<B>();
-  b.skins = std::move(textures);
+  if constexpr (requires { b.skins = std::move(textures); }) b.skins = std::move(textures);  // a look of its own
   return b;
 }
 

@@ -109,8 +109,7 @@ void GameManager::Awake() {
   if (!g_soundApplied) {
     // A stored "sound off" and volume hold from launch on, as the settings screens show them.
     g_soundApplied = true;
-    if (GetGameState(SOUND_OFF)) eng::Audio::SetListenerVolume(0);
-    else eng::Audio::SetListenerVolume(static_cast<float>(std::clamp(GetVolume(), 0, 10)) / 10.0f);
+    SetSoundOff(GetGameState(SOUND_OFF));
   }
 }
 
@@ -245,7 +244,14 @@ void GameManager::SetGameState(GameStateMask mask, bool boolean) {
   v = boolean ? (v | (1 << mask)) : (v & ~(1 << mask));
   Prefs::SetInt(gameStateKey, v);
 }
-void GameManager::SetSoundOff(bool boolean) { eng::Audio::SetListenerVolume(boolean ? 0.0f : 1.0f); }
+namespace {
+float ListenerVolumeOf(int step) { return static_cast<float>(std::clamp(step, 0, 10)) / 10.0f; }
+}  // namespace
+
+// Sound back on is heard at the teacher's volume, not at full volume.
+void GameManager::SetSoundOff(bool boolean) {
+  eng::Audio::SetListenerVolume(boolean ? 0.0f : ListenerVolumeOf(GetVolume()));
+}
 void GameManager::SetReleaseRequired(bool val) { SetGameState(REQUIRE_RELEASED, val); }
 bool GameManager::GetReleaseRequired() { return GetGameState(REQUIRE_RELEASED); }
 void GameManager::SetDynamicGameMode(GAME_MODE gm) {
@@ -258,7 +264,8 @@ GameManager::GAME_MODE GameManager::GetDynamicGameMode() {
 void GameManager::SetVolume(int v) {
   Log("Set volume: " + Str(v));
   Prefs::SetInt(volumeKey, v);
-  eng::Audio::SetListenerVolume(static_cast<float>(std::clamp(v, 0, 10)) / 10.0f);
+  // With the sound switched off a new volume is kept for when it comes back on.
+  eng::Audio::SetListenerVolume(GetGameState(SOUND_OFF) ? 0.0f : ListenerVolumeOf(v));
 }
 int GameManager::GetVolume() { return Prefs::HasKey(volumeKey) ? Prefs::GetInt(volumeKey) : 10; }
 int GameManager::GetTrackSelected() {

@@ -17,9 +17,9 @@ inline constexpr TimingSetting kTimingSettings[] = {
     {"ScanByListScanSpeed", 3600},
 };
 
-// The stored float under `key`, or `fallback`: silently when the key is absent, with a
-// warning when the value is not finite or longer than the key's longest (readers ask
-// once per period or screen, never per frame).
+// The stored float (or integer) under `key`, or `fallback`: silently when the key is
+// absent, with a warning when the value is not a finite number or longer than the key's
+// longest (readers ask once per period or screen, never per frame).
 float ReadTimingSetting(std::string_view key, float fallback);
 
 }  // namespace sg

@@ -91,6 +91,11 @@ void Platform::KeepScreenAwake(bool on) {
   }
 }
 
+void Platform::SetScreenOrientation(std::string_view name) {
+  autoRotate_ = false;
+  screenOrientation_ = std::string(name);
+}
+
 int Random::Range(int lo, int hi) {
   if (hi <= lo) return lo;
   return std::uniform_int_distribution<int>(lo, hi - 1)(Rng());

@@ -2,6 +2,8 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <utility>
 
 namespace eng {
 
@@ -38,6 +40,14 @@ class Platform {
   static constexpr int kScreenHeight = 768;
   static void SetAutoRotation(bool on) { autoRotate_ = on; }
   static bool autoRotation() { return autoRotate_; }
+  // The device's orientation by name ("LandscapeLeft", "LandscapeRight", "Portrait",
+  // "FaceUp", ...). A desktop screen does not turn: always "LandscapeLeft".
+  static const std::string& deviceOrientation() { return deviceOrientation_; }
+  static void SetDeviceOrientationForTests(std::string name) { deviceOrientation_ = std::move(name); }
+  // The orientation asked for the screen ("LandscapeLeft" or "LandscapeRight"); setting
+  // one ends automatic rotation. A desktop window is never turned: the name is kept only.
+  static void SetScreenOrientation(std::string_view name);
+  static const std::string& screenOrientation() { return screenOrientation_; }
   static void KeepScreenAwake(bool on);
   // A screen asks for a resolution; the layout is always 1024 x 768 (letterboxed in a
   // window), and a window run does not leave the teacher's window size for it.
@@ -48,6 +58,7 @@ class Platform {
  private:
   static inline ScreenResolution resolution_{};
   static inline bool headless_ = false, quitRequested_ = false, autoRotate_ = false, keepAwake_ = false;
+  static inline std::string deviceOrientation_ = "LandscapeLeft", screenOrientation_ = "LandscapeLeft";
 };
 
 class Random {

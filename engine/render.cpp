@@ -973,10 +973,44 @@ bool TextMesh::Build(std::uint32_t, const View& view, DrawQuad& q) {
   return true;
 }
 
+namespace {
+// A text with line breaks: each line drawn on its own, centred under the one before (one
+// call for all would draw the breaks as boxes). An empty line keeps its height.
+SDL_Surface* LinesSurface(const std::string& text, int fontSize, bool bold, Color color, int outlineWidth,
+                          Color outlineColor) {
+  std::vector<SDL_Surface*> lines;
+  int w = 0, h = 0;
+  const int blank = fontSize + 2 * std::max(0, outlineWidth);
+  for (std::size_t b = 0;;) {
+    std::size_t e = text.find('\n', b);
+    std::string line = text.substr(b, e == std::string::npos ? std::string::npos : e - b);
+    SDL_Surface* s = line.empty() ? nullptr : Render::TextSurface(line, fontSize, bold, color, outlineWidth, outlineColor);
+    lines.push_back(s);
+    w = std::max(w, s ? s->w : 0);
+    h += s ? s->h : blank;
+    if (e == std::string::npos) break;
+    b = e + 1;
+  }
+  SDL_Surface* out = w > 0 ? SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888) : nullptr;
+  int y = 0;
+  for (SDL_Surface* s : lines) {
+    if (out && s) {
+      SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);
+      SDL_Rect at{(w - s->w) / 2, y, s->w, s->h};
+      SDL_BlitSurface(s, nullptr, out, &at);
+    }
+    y += s ? s->h : blank;
+    SDL_FreeSurface(s);
+  }
+  return out;
+}
+}  // namespace
+
 SDL_Surface* Render::TextSurface(const std::string& text, int fontSize, bool bold, Color color, int outlineWidth,
                                  Color outlineColor) {
   TTF_Font* fill = GetFont(fontSize, bold, 0);
   if (!fill || text.empty()) return nullptr;
+  if (text.find('\n') != std::string::npos) return LinesSurface(text, fontSize, bold, color, outlineWidth, outlineColor);
   SDL_Surface* face = TTF_RenderUTF8_Blended(fill, text.c_str(), ToSdl(color));
   if (!face) {
     LogError("Text: cannot draw \"" + ShortenText(text, 60) + "\" (" + std::to_string(text.size()) +

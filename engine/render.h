@@ -263,7 +263,7 @@ class SpriteManager : public Renderer {
 
 // [SECTION] Text
 
-// A line of text drawn with DejaVu Sans; its picture is redrawn only when what it shows
+// Text drawn with DejaVu Sans (a line break starts a new, centred line); its picture is redrawn only when what it shows
 // changes (a text that can't be drawn is tried once per change). At most kMaxDrawnChars
 // characters are drawn; a longer text ends in an ellipsis.
 class TextMesh : public Renderer {
@@ -347,8 +347,8 @@ class Render {
 
   static std::uint64_t generation();  // bumps with each renderer start
 
-  // A line of DejaVu Sans on a transparent ARGB surface, with an outline when outlineWidth > 0;
-  // the caller frees it. Null (with an error line) when the font or the text can't be drawn.
+  // DejaVu Sans on a transparent ARGB surface, with an outline when outlineWidth > 0; a line
+  // break starts a new line, centred under the one before. The caller frees it. Null (with an error line) when the font or the text can't be drawn.
   static SDL_Surface* TextSurface(const std::string& utf8, int fontSize, bool bold, Color color, int outlineWidth,
                                   Color outlineColor);
   // The first `chars` characters of a UTF-8 text, with an ellipsis when it was longer.

@@ -10,7 +10,7 @@
 #include "controls/ButtonArt.h"
 #include "controls/NavigationButtons.h"
 #include "controls/PanelArt.h"
-#include "controls/PlaybackButtons.h"
+#include "controls/SongButtons.h"
 #include "core/GameManager.h"
 #include "engine/physics.h"
 #include "engine/render.h"

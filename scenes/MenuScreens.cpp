@@ -15,6 +15,7 @@
 #include "engine/platform.h"
 #include "engine/render.h"
 #include "scenes/Content.h"
+#include "scenes/SettingScreens.h"
 
 namespace sg {
 namespace {
@@ -33,6 +34,8 @@ constexpr float kMenuWidth = 320;
 constexpr float kGridRight = kColumnX[2] + kMenuWidth / 2;
 // The one step a play-mode screen asks for stands out.
 constexpr float kLetsDoItWidth = 420;
+// Beside the way back at the bottom of a play-mode screen, so the settings fit above.
+constexpr float kPlayStartWidth = 330;
 // Every sub-screen's way back sits at the bottom in the middle.
 constexpr eng::Vec2 kBackAt{512, 110};
 
@@ -185,14 +188,17 @@ void BuildChooseSongSwitchPlay(eng::Scene& s) {
 void BuildSwitchUserChoosesSong(eng::Scene& s) {
   BuildMenuFrame(s, "User Chooses Song");
   AddGameManager(s, GM::GM_SWITCH_USER_CHOOSES_SONGS);
+  AddPlaylistOrder(s, 606);
+  AddReleaseRequiredBox(s, 512);
   auto& letsDoIt = AddSpriteButton<ButtonLetsDoItSwitch>(s, "ButtonLetsDoItSwitch", Pair::ButtonLetsDoItFrame,
-                                                         {512, 480}, kLetsDoItWidth);
+                                                         {512, 380}, kLetsDoItWidth);
   auto& create = AddSpriteButton<ButtonCreatePlayList>(s, "ButtonCreatePlayList", Pair::ButtonCreatePlayListFrame,
-                                                       {512, 296}, kMenuWidth);
-  AddBackToMainMenu(s);
-  // Over both buttons, which take no touches while it shows; Main Menu stays clear of it.
+                                                       {512, 232}, kMenuWidth);
+  AddSpriteButton<ButtonMainMenu>(s, "ButtonMainMenu", Pair::ButtonMainMenuFrame, {512, 80}, kMenuWidth);
+  // Over both buttons, which take no touches while it shows; the options above and Main
+  // Menu below stay clear of it.
   letsDoIt.playlistWarning = &AddPlaylistWarning(s, "PlaylistWarning", static_cast<int>(panels::Panel::WarningCard),
-                                                 {512, 400},
+                                                 {512, 302},
                                                  {"There is no playlist yet", "Make one with Create Playlist,",
                                                   "then come back here.", "Touch this card to close it."});
   letsDoIt.stuffToHide = {&letsDoIt.gameObject(), &create.gameObject()};
@@ -200,39 +206,62 @@ void BuildSwitchUserChoosesSong(eng::Scene& s) {
   closer->stuffToHide = letsDoIt.stuffToHide;
 }
 
+// The way on to play and the way back, side by side along the bottom.
+void AddPlayModeBottomRow(eng::Scene& s) {
+  const auto x = ButtonRowX({kMenuWidth, kPlayStartWidth});
+  AddSpriteButton<ButtonMainMenu>(s, "ButtonMainMenu", Pair::ButtonMainMenuFrame, {x[0], 68}, kMenuWidth);
+  AddSpriteButton<ButtonLetsDoIt>(s, "ButtonLetsDoIt", Pair::ButtonLetsDoItFrame, {x[1], 68}, kPlayStartWidth);
+}
+
+// The teacher sets the song, the volume and the switch here, then starts play.
 void BuildMomentarySwitchPlay(eng::Scene& s) {
   BuildMenuFrame(s, "Momentary Switch Play");
   AddGameManager(s, GM::GM_MOMENTARY_SWITCH_PLAY);
   auto& check = s.CreateObject("CheckForSwitchPref").AddComponent<CheckForSwitchPrefMomentary>();
-  check.myNote = &AddSwitchNote(s, "SwitchNote", "A switch is attached: press it to play", 560);
-  check.myNote2 = &AddSwitchNote(s, "SwitchNote2", "Hold it down to keep the music going", 515);
-  AddSpriteButton<ButtonLetsDoIt>(s, "ButtonLetsDoIt", Pair::ButtonLetsDoItFrame, {512, 380}, kLetsDoItWidth);
-  AddBackToMainMenu(s);
+  AddSongControls(s, 540, true);
+  AddVolumeControls(s, 405);
+  AddSwitchAttachedSprite(s, 280);
+  check.myNote = &AddSwitchNote(s, "SwitchNote", "A switch is attached: press it to play", 198);
+  check.myNote2 = &AddSwitchNote(s, "SwitchNote2", "Hold it down to keep the music going", 160);
+  AddPlayModeBottomRow(s);
 }
 
 void BuildTimedSwitchPlay(eng::Scene& s) {
   BuildMenuFrame(s, "Timed Switch Play");
   AddGameManager(s, GM::GM_TIMED_SWITCH_PLAY);
   auto& check = s.CreateObject("CheckForSwitchPref").AddComponent<CheckForSwitchPref>();
-  check.myNote = &AddSwitchNote(s, "SwitchNote", "A switch is attached: press it to play", 540);
-  AddSpriteButton<ButtonLetsDoIt>(s, "ButtonLetsDoIt", Pair::ButtonLetsDoItFrame, {512, 380}, kLetsDoItWidth);
-  AddBackToMainMenu(s);
+  AddSongControls(s, 560, true);
+  AddReinforcementLength(s, 432);
+  AddVolumeControls(s, 318);
+  AddSwitchAttached(s, 212);
+  check.myNote = &AddSwitchNote(s, "SwitchNote", "A switch is attached: press it to play", 150);
+  AddPlayModeBottomRow(s);
 }
 
 // [SECTION] Songs and playlists
 
+// The song lists fill the screen; the other family and the way back stand along the bottom.
+constexpr float kChoiceHearY = 190, kChoiceBottomY = 78;
+
 void BuildChooseSongSwitchPlayPreset(eng::Scene& s) {
   BuildMenuFrame(s, "Choose a Preset Song");
-  AddOnward<ButtonChooseSongCustomMusic>(s, "ButtonChooseSongCustomMusic", Pair::ButtonCustomMusicFrame, 512);
-  AddBackToMainMenu(s);
+  AddGameManager(s, GM::GM_MAIN_MENU);
+  AddSongList(s, 0, kChoiceHearY);
+  const auto x = ButtonRowX({ShownWidth(Pair::ButtonCustomMusicFrame), kMenuWidth});
+  AddSpriteButton<ButtonChooseSongCustomMusic>(s, "ButtonChooseSongCustomMusic", Pair::ButtonCustomMusicFrame,
+                                               {x[0], kChoiceBottomY}, ShownWidth(Pair::ButtonCustomMusicFrame));
+  AddSpriteButton<ButtonMainMenu>(s, "ButtonMainMenu", Pair::ButtonMainMenuFrame, {x[1], kChoiceBottomY}, kMenuWidth);
 }
 
 void BuildChooseSongSwitchPlayCustom(eng::Scene& s) {
   BuildMenuFrame(s, "Choose a Custom Song");
-  const auto x = ButtonRowX({ShownWidth(Pair::ButtonPresetMusicFrame), SkinWidth(skins::Skin::ManageMusic)});
-  AddOnward<ButtonChoosePresetMusic>(s, "ButtonChoosePresetMusic", Pair::ButtonPresetMusicFrame, x[0]);
-  AddSkinButton<ButtonManageMusic>(s, "ButtonManageMusic", skins::Skin::ManageMusic, {x[1], kOnwardY});
-  AddBackToMainMenu(s);
+  AddGameManager(s, GM::GM_MAIN_MENU);
+  AddSongList(s, 2, kChoiceHearY);
+  const auto x = ButtonRowX({ShownWidth(Pair::ButtonPresetMusicFrame), SkinWidth(skins::Skin::ManageMusic), kMenuWidth});
+  AddSpriteButton<ButtonChoosePresetMusic>(s, "ButtonChoosePresetMusic", Pair::ButtonPresetMusicFrame,
+                                           {x[0], kChoiceBottomY}, ShownWidth(Pair::ButtonPresetMusicFrame));
+  AddSkinButton<ButtonManageMusic>(s, "ButtonManageMusic", skins::Skin::ManageMusic, {x[1], kChoiceBottomY});
+  AddSpriteButton<ButtonMainMenu>(s, "ButtonMainMenu", Pair::ButtonMainMenuFrame, {x[2], kChoiceBottomY}, kMenuWidth);
 }
 
 // [SECTION] The song library
@@ -247,11 +276,6 @@ void BuildMediaPicker(eng::Scene& s) {
 void BuildChooseLearner(eng::Scene& s) {
   BuildMenuFrame(s, "Choose the Learner");
   AddBackToMainMenu(s);
-}
-
-void BuildSwitchOptions(eng::Scene& s) {
-  BuildMenuFrame(s, "Switch Options");
-  AddSkinButton<ButtonLoadLevelWithPrefs>(s, "ButtonLoadLevelWithPrefs", skins::Skin::MainMenu, kBackAt);
 }
 
 void RegisterMenuScreens() {
@@ -275,7 +299,6 @@ void RegisterMenuScreens() {
       {13, "ChooseSongSwitchPlayPreset", BuildChooseSongSwitchPlayPreset},
       {14, "ChooseSongSwitchPlayCustom", BuildChooseSongSwitchPlayCustom},
       {17, "_2ChooseLearner", BuildChooseLearner},
-      {18, "SwitchOptions", BuildSwitchOptions},
   };
   for (const Screen& sc : screens) SceneManager::Register(sc.index, sc.name, sc.build);
 }

@@ -13,8 +13,8 @@ namespace sg {
 
 // Registers every menu screen by name and build index (1 to 5 are the main menu and the
 // screens before the play modes; the others from 7 up), replacing any placeholder of
-// the same name. The start-up screen, the playground, the scan list and the playlist
-// editors (PlaylistEditors.h) are not here.
+// the same name. The start-up screen, the playground, the scan list, the playlist
+// editors (PlaylistEditors.h) and the settings screens (SettingScreens.h) are not here.
 void RegisterMenuScreens();
 
 void BuildMainMenu(eng::Scene& s);
@@ -26,7 +26,6 @@ void BuildMediaPicker(eng::Scene& s);
 void BuildChooseSongSwitchPlayPreset(eng::Scene& s);
 void BuildChooseSongSwitchPlayCustom(eng::Scene& s);
 void BuildChooseLearner(eng::Scene& s);
-void BuildSwitchOptions(eng::Scene& s);
 
 // The camera with the touch dispatcher, the menu background and the screen's title:
 // what every menu screen starts with.

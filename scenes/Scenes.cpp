@@ -7,6 +7,7 @@
 #include "scenes/PlaylistEditors.h"
 #include "scenes/RecordingScreens.h"
 #include "scenes/Playground.h"
+#include "scenes/SettingScreens.h"
 
 namespace sg {
 
@@ -17,10 +18,11 @@ void StartUp(eng::Scene& s) { s.CreateObject("StartUp").AddComponent<StartUpScri
 void RegisterScenes() {
   eng::SceneManager::ClearRegistry();
   eng::SceneManager::Register(0, "StartUp", StartUp);
-  RegisterMenuScreens();       // 1 to 5, 10, 13, 14, 17, 18
+  RegisterMenuScreens();       // 1 to 5, 10, 13, 14, 17
   RegisterPlaylistEditors();   // 9, 15, 19
   RegisterLibraryScreens();    // 8, 11, 20, 21
   RegisterRecordingScreens();  // 7, 16, 30 to 32
+  RegisterSettingScreens();    // 18, 40 to 44
   RegisterPlayground();   // 6
   RegisterScanByList(12);
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "controls/ButtonPress.h"
+#include "controls/SongButtons.h"
 #include "core/GameManager.h"
 #include "core/sprites/SpriteGlue.h"
 #include "engine/input.h"
@@ -43,6 +44,11 @@ const std::map<std::string, int> kScreens = {
     {"SongPicker", 21},
     {"ManageRecorded", 31},
     {"ManageRecorded2", 32},
+    {"PlayOptions", 40},
+    {"RepetitivePlay", 41},
+    {"_TestSwitch", 42},
+    {"SwitchKeyTest", 43},
+    {"SwitchKeyEvents", 44},
 };
 // The recording screen and the name screen show their buttons step by step; their
 // tests are in tests/scenes/recording_screens_test.cpp.
@@ -68,17 +74,30 @@ const Link kMap[] = {
     {"MainMenu", "ButtonQuit", "quit"},
     {"TimedSwitchPlay", "ButtonLetsDoIt", "Playground"},
     {"TimedSwitchPlay", "ButtonMainMenu", "MainMenu"},
+    {"TimedSwitchPlay", "ButtonChooseSong", "ChooseSongSwitchPlayPreset"},
+    {"TimedSwitchPlay", "ButtonHearSong", "TimedSwitchPlay"},
+    {"TimedSwitchPlay", "ButtonShorter", "TimedSwitchPlay"},
+    {"TimedSwitchPlay", "ButtonLonger", "TimedSwitchPlay"},
+    {"TimedSwitchPlay", "ButtonVolumeDown", "TimedSwitchPlay"},
+    {"TimedSwitchPlay", "ButtonVolumeUp", "TimedSwitchPlay"},
     {"MomentarySwitchPlay", "ButtonLetsDoIt", "Playground"},
     {"MomentarySwitchPlay", "ButtonMainMenu", "MainMenu"},
+    {"MomentarySwitchPlay", "ButtonChooseSong", "ChooseSongSwitchPlayPreset"},
+    {"MomentarySwitchPlay", "ButtonHearSong", "MomentarySwitchPlay"},
+    {"MomentarySwitchPlay", "ButtonVolumeDown", "MomentarySwitchPlay"},
+    {"MomentarySwitchPlay", "ButtonVolumeUp", "MomentarySwitchPlay"},
+    {"MomentarySwitchPlay", "ButtonNoSwitch", "MomentarySwitchPlay"},
     {"SwitchUserChoosesSong", "ButtonLetsDoItSwitch", "Playground"},
     {"SwitchUserChoosesSong", "ButtonCreatePlayList", "CreatePlaylistPreset"},
     {"SwitchUserChoosesSong", "ButtonMainMenu", "MainMenu"},
     {"ChooseSongSwitchPlay", "ButtonMainMenu", "MainMenu"},
     {"ChooseSongSwitchPlayPreset", "ButtonChooseSongCustomMusic", "ChooseSongSwitchPlayCustom"},
     {"ChooseSongSwitchPlayPreset", "ButtonMainMenu", "MainMenu"},
+    {"ChooseSongSwitchPlayPreset", "ButtonHearSong", "ChooseSongSwitchPlayPreset"},
     {"ChooseSongSwitchPlayCustom", "ButtonChoosePresetMusic", "ChooseSongSwitchPlayPreset"},
     {"ChooseSongSwitchPlayCustom", "ButtonManageMusic", "ManageCustomAudio"},
     {"ChooseSongSwitchPlayCustom", "ButtonMainMenu", "MainMenu"},
+    {"ChooseSongSwitchPlayCustom", "ButtonHearSong", "ChooseSongSwitchPlayCustom"},
     {"CreatePlaylistPreset", "ButtonCustomMusic", "CreatePlaylist"},
     {"CreatePlaylistPreset", "ButtonRecordedMusic", "CreatePlaylistRecorded"},
     {"CreatePlaylistPreset", "ButtonImDonePlaylist", "SwitchUserChoosesSong"},
@@ -114,6 +133,21 @@ const Link kMap[] = {
     {"MediaPickerPlaySong", "ButtonMainMenu", "MainMenu"},
     {"_2ChooseLearner", "ButtonMainMenu", "MainMenu"},
     {"SwitchOptions", "ButtonLoadLevelWithPrefs", "MainMenu"},
+    {"SwitchOptions", "ButtonKeyTest", "SwitchKeyTest"},
+    {"SwitchOptions", "ButtonPlayOptions", "PlayOptions"},
+    {"PlayOptions", "ButtonRepetitivePlay", "RepetitivePlay"},
+    {"PlayOptions", "ButtonSwitchOptions", "SwitchOptions"},
+    {"PlayOptions", "ButtonMainMenu", "MainMenu"},
+    {"RepetitivePlay", "ButtonPlayOptions", "PlayOptions"},
+    {"RepetitivePlay", "ButtonMainMenu", "MainMenu"},
+    {"_TestSwitch", "ButtonSwitchOptions", "SwitchOptions"},
+    {"_TestSwitch", "ButtonMainMenu", "MainMenu"},
+    {"SwitchKeyTest", "ButtonKeyEvents", "SwitchKeyEvents"},
+    {"SwitchKeyTest", "ButtonSwitchOptions", "SwitchOptions"},
+    {"SwitchKeyTest", "ButtonMainMenu", "MainMenu"},
+    {"SwitchKeyEvents", "ButtonKeyTest", "SwitchKeyTest"},
+    {"SwitchKeyEvents", "ButtonSwitchOptions", "SwitchOptions"},
+    {"SwitchKeyEvents", "ButtonMainMenu", "MainMenu"},
 };
 
 // Finger 0 down and up at the middle of the object's collider, as the screen shows it.
@@ -129,11 +163,13 @@ void Tap(test::Harness& h, const std::string& name) {
   h.Frames(1);
 }
 
-// The buttons a finger can reach: a play button's stop button waits hidden in its place.
+// The buttons a finger can reach when the screen opens: a play button's stop button waits
+// hidden in its place, and the entries of a song list are tested on their own
+// (tests/scenes/setting_screens_test.cpp).
 std::vector<sg::PressButton*> Buttons(test::Harness& h) {
   std::vector<sg::PressButton*> shown;
   for (sg::PressButton* b : h.scene().FindComponents<sg::PressButton>())
-    if (b->gameObject().activeInHierarchy()) shown.push_back(b);
+    if (b->gameObject().activeInHierarchy() && !dynamic_cast<sg::ButtonSong*>(b)) shown.push_back(b);
   return shown;
 }
 
@@ -213,7 +249,9 @@ TEST_F(MenuScreens, ButtonsAreBigWhollyOnScreenApartAndDrawn) {
       Box bb{o.name, c.x - box->size.x / 2, c.y - box->size.y / 2, c.x + box->size.x / 2, c.y + box->size.y / 2};
       // The playlist editors' rows fill the screen; their buttons stand in one lower row.
       const bool editor = name.rfind("CreatePlaylist", 0) == 0;
-      EXPECT_GE(box->size.x, editor ? 190 : 250) << o.name;
+      // A square button (a volume step, a check box) may be narrower.
+      const bool square = box->size.x == box->size.y;
+      EXPECT_GE(box->size.x, editor ? 190 : square ? 90 : 250) << o.name;
       EXPECT_GE(box->size.y, editor ? 72 : 90) << o.name;
       EXPECT_GE(bb.x0, 0) << o.name;
       EXPECT_GE(bb.y0, 0) << o.name;

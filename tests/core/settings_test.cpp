@@ -66,9 +66,9 @@ TEST_F(GameManagerTest, StoredVolumeAndSoundOffApplyWhenTheRunStarts) {
     eng::Audio::SetListenerVolume(0.5f);
     Open(GameManager::GM_MAIN_MENU);
     EXPECT_FLOAT_EQ(eng::Audio::ListenerVolume(), c.listener);
-    GameManager::SetSoundOff(false);
+    eng::Audio::SetListenerVolume(0.8f);  // as a settings screen leaves it
     Open(GameManager::GM_MAIN_MENU);
-    EXPECT_FLOAT_EQ(eng::Audio::ListenerVolume(), 1.0f) << "applied once a run";
+    EXPECT_FLOAT_EQ(eng::Audio::ListenerVolume(), 0.8f) << "applied once a run";
   }
 }
 

@@ -500,6 +500,7 @@ bool generateAll(const std::string& outDir) {
     }
     for (int k = 0; k < panels::kPanelCount; ++k)
         ok = writePanel(k, (dir / (std::string(panels::kPanels[k].file) + ".png")).string()) && ok;
+    ok = writeSettingArt(outDir) && ok;
     return ok;
 }
 

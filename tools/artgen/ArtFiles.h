@@ -54,6 +54,9 @@ bool writeMenuBackground(const std::string& path);
 // Picture k of the panel table (controls/PanelArt.h).
 bool writePanel(int panel, const std::string& path);
 
+// The settings screens' pictures (controls/SettingArt.h) into outDir.
+bool writeSettingArt(const std::string& outDir);
+
 // Writes every art file into outDir (which must exist). Returns false if any failed.
 bool generateAll(const std::string& outDir);
 
