@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/script.h"
+#include "core/GameManager.h"
 #include "engine/log.h"
 #include "engine/loop.h"
 #include "engine/scene.h"
@@ -53,7 +54,11 @@ int main(int argc, char** argv) {
   if (!eng::Engine::Init(cfg)) return 1;
   int rc = 0;
   if (!script.empty()) {
-    rc = app::RunScript(script, std::cout);
+    rc = app::RunScript(script, std::cout, [&cfg] {
+      eng::Engine::Shutdown();
+      sg::GameManager::ResetStatics();  // a new process would start with them fresh
+      return eng::Engine::Init(cfg);
+    });
   } else {
     eng::SceneManager::LoadImmediately(0);
     eng::Engine::Run();

@@ -141,7 +141,7 @@ int AttachScriptOutput(std::ostream& out) {
   });
 }
 
-int RunScript(const std::string& path, std::ostream& out) {
+int RunScript(const std::string& path, std::ostream& out, const std::function<bool()>& restart) {
   std::ifstream file(path);
   if (!file) {
     out << "error: cannot read script " << path << '\n';
@@ -247,6 +247,17 @@ int RunScript(const std::string& path, std::ostream& out) {
       eng::GameObject* o = eng::FindObject(object);
       if (!o) out << "error: no object named " << object << '\n';
       else o->SendMessage(method, eng::MessageArg::Of(text), eng::SendOptions::RequireReceiver);
+    } else if (cmd == "restart") {
+      // A new run on the same home: what it stored is what the next run finds.
+      if (!restart) {
+        bad("restart is not available here");
+      } else if (!restart()) {
+        out << "error: line " << lineNo << ": the app did not start again\n";
+        rc = 1;
+      } else {
+        d.started = false;
+        d.initialScene.clear();
+      }
     } else if (cmd == "type") {
       // Text for the focused text field, arriving with the next frame.
       eng::Input::QueueText(Rest(in));

@@ -69,7 +69,7 @@ class GameManager : public eng::Component {
   static inline std::string customSongToPlay;
   static inline bool customTrackSelected = false;
   static inline std::string customSongTitle;
-  // Puts every static back to its first value (a new run, for tests).
+  // Puts every static back to its first value, as a new run of the app has them.
   static void ResetStatics();
 
   // [SECTION] Instance state; the scene sets the public fields marked "scene".

@@ -95,6 +95,8 @@ struct State {
   std::size_t nameCount = 0;
   std::string focused;       // the name of the control being edited after the last frame
   ImGuiID focusByCode = 0;   // a field asked to take the focus, until it has it
+  ImGuiID editedId = 0;      // the field being edited, and the text it last gave its caller
+  std::string editedText;
 
   std::vector<Gui::Drawn> drawn;  // entries are reused, so a steady frame allocates nothing
   std::size_t drawnCount = 0, lastCount = 0;
@@ -697,12 +699,37 @@ bool EditText(Rect r, std::string& text, const GuiStyle& st, bool multiline) {
     ImGui::SetKeyboardFocusHere();
     g.focusByCode = itemId;
   }
+  // A caller that changed the text while its field is being edited (cleared it, say)
+  // gets it in the field: ImGui would keep showing, and give back, its own copy.
+  struct Replace {
+    const std::string* with;
+    bool pending;
+  } replace{&text, ImGui::GetActiveID() == itemId && g.editedId == itemId && text != g.editedText};
+  auto replaceText = [](ImGuiInputTextCallbackData* d) -> int {
+    auto* r = static_cast<Replace*>(d->UserData);
+    if (r->pending) {
+      d->DeleteChars(0, d->BufTextLen);
+      d->InsertChars(0, r->with->c_str(), r->with->c_str() + r->with->size());
+      r->pending = false;
+    }
+    return 0;
+  };
+  const ImGuiInputTextFlags flags = replace.pending ? ImGuiInputTextFlags_CallbackAlways : 0;
+  const std::string wanted = replace.pending ? text : std::string();
+  replace.with = &wanted;
   bool changed;
   if (multiline) {
-    changed = ImGui::InputTextMultiline("##area", &text, bb.GetSize());
+    changed = ImGui::InputTextMultiline("##area", &text, bb.GetSize(), flags, replace.pending ? +replaceText : nullptr,
+                                        &replace);
   } else {
     ImGui::SetNextItemWidth(bb.GetWidth());
-    changed = ImGui::InputText("##field", &text);
+    changed = ImGui::InputText("##field", &text, flags, replace.pending ? +replaceText : nullptr, &replace);
+  }
+  if (ImGui::GetActiveID() == itemId) {
+    if (g.editedId != itemId || g.editedText != text) g.editedText = text;  // no allocation while nothing changes
+    g.editedId = itemId;
+  } else if (g.editedId == itemId) {
+    g.editedId = 0;
   }
   if (ImGui::IsItemActivated() && g.focusByCode == itemId) {
     // Focused from code, typing goes on after the text (ImGui would select it all).

@@ -79,7 +79,8 @@ eng::Routine SwitchTest_Anim::FlipBook() {
 }
 
 void SwitchTest_Anim::Update() {
-  if (notPlaying && !stopped) StartFlipBook();
+  double frame = 0;
+  if (notPlaying && !stopped && !myTextures.empty() && FrameTime(*this, framesPerSecond, warned_, frame)) StartFlipBook();
 }
 
 void SwitchTest_Anim::StopAnim() {
@@ -100,7 +101,8 @@ eng::Routine WifiAnim::FlipBook() {
 
 void WifiAnim::Update() {
   // A flip-book with nothing to show would only start and end again every frame.
-  if (notPlaying && !myTextures.empty() && framesPerSecond > 0) StartRoutine(FlipBook());
+  double frame = 0;
+  if (notPlaying && !myTextures.empty() && FrameTime(*this, framesPerSecond, warned_, frame)) StartRoutine(FlipBook());
 }
 
 // [SECTION] Key diagnostics

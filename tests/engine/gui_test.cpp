@@ -262,6 +262,33 @@ TEST_F(GuiTest, TypingAndEditingKeysGoToTheFocusedField) {
   EXPECT_EQ(other, "ok");
 }
 
+// The caller's text is the field's: a change made while the field is edited shows in it,
+// and the typing that follows goes on from there.
+TEST_F(GuiTest, AFieldBeingEditedTakesATextItsCallerChanged) {
+  std::string name;
+  probe->gui = [&] {
+    Gui::SetNextControlName("Name");
+    Gui::TextField({428, 212, 250, 44}, name);
+  };
+  Gui::FocusControl("Name");
+  h.Frames(2);
+  eng::Input::QueueText("abc");
+  h.Frames(1);
+  ASSERT_EQ(name, "abc");
+  name.clear();
+  h.Frames(1);
+  EXPECT_EQ(Gui::GetNameOfFocusedControl(), "Name") << "still being edited";
+  EXPECT_EQ(Dump(), "field 428,212,250,44 textfield \n");
+  eng::Input::QueueText("d");
+  h.Frames(1);
+  EXPECT_EQ(name, "d");
+  name = "xy";
+  h.Frames(1);
+  eng::Input::QueueText("z");
+  h.Frames(1);
+  EXPECT_EQ(name, "xyz");
+}
+
 TEST_F(GuiTest, TextTypedOnTheKeyboardArrivesThroughSdlTextInput) {
   std::string name;
   probe->gui = [&] {
