@@ -234,7 +234,7 @@ void AddReinforcementLength(eng::Scene& s, float y) {
   const char* names[] = {"LengthReinforcement_100", "LengthReinforcement_10", "LengthReinforcement_01"};
   for (int i = 0; i < 3; ++i) {
     // Drawn at the sheet's own cell size: sharp, not scaled.
-    auto& digit = AddDigitObject(s, names[i], {512.0f + 50.0f * static_cast<float>(i - 1), y}, kDigitSize)
+    auto& digit = AddDigitObject(s, names[i], {512.0f + 44.0f * static_cast<float>(i - 1), y}, kDigitSize)
                       .AddComponent<LengthReinforcement>();
     digit.dontShowZero = i == 0;  // " 10", not "010"
   }
@@ -396,7 +396,7 @@ void BuildSwitchOptions(eng::Scene& s) {
   AddCounter<UpDownCounter, UpDownCounterButton>(s, "IgnoreSwitch", "Ignore the switch for (s)", {kRight, 430});
 
   // The switch notice: over the free band in the middle, clear of every other control.
-  eng::GameObject& notice = AddCard(s, "SwitchNotice", {512, 212}, 720, 150);
+  eng::GameObject& notice = AddCard(s, "SwitchNotice", {512, 218}, 720, 150);
   AddCardText(s, notice, "SwitchNoticeLine1", "A switch is attached: the press counts when it is let go", {0, 38}, 24, 660);
   auto& ok = AddCardButton<OkDont>(s, notice, "SwitchNoticeOK", Button::Ok, {-150, -28});
   ok.okDont = "OK";
@@ -445,7 +445,7 @@ void BuildPlayOptions(eng::Scene& s) {
 
   // Auto-start refused while there is no playlist: a card over the lower options, which
   // take no touches while it shows.
-  eng::GameObject& warning = AddCard(s, "AutoStartWarning", {512, 300}, 720, 260);
+  eng::GameObject& warning = AddCard(s, "AutoStartWarning", {512, 300}, 760, 260);
   AddCardText(s, warning, "AutoStartWarningLine1", "There is no playlist yet", {0, 80}, 36, 660);
   AddCardText(s, warning, "AutoStartWarningLine2", "The app can open straight into play", {0, 36}, 24, 660);
   AddCardText(s, warning, "AutoStartWarningLine3", "once a playlist is made.", {0, 6}, 24, 660);
@@ -502,7 +502,7 @@ void BuildTestSwitch(eng::Scene& s) {
   test.theClock = &clock;
   test.myTextures = {Art(settingart::PictureOf(Picture::TestCard).file),
                      Art(settingart::PictureOf(Picture::NoSwitchCard).file)};
-  eng::TextMesh& notice = AddMenuText(s, "SwitchDetectedNotice", "", {512, 450}, 48);
+  eng::TextMesh& notice = AddMenuText(s, "SwitchDetectedNotice", "", {400, 450}, 40);
   notice.color = {0.55f, 0.95f, 0.55f, 1};
   test.switchDetectedNotice = &notice;
   const auto x = ButtonRowX({260, 320});

@@ -269,9 +269,9 @@ TEST_F(GuiTest, AFieldBeingEditedTakesATextItsCallerChanged) {
   probe->gui = [&] {
     Gui::SetNextControlName("Name");
     Gui::TextField({428, 212, 250, 44}, name);
+    Gui::FocusControl("Name");  // asked for on every pass, as a screen may
   };
-  Gui::FocusControl("Name");
-  h.Frames(2);
+  h.Frames(3);
   eng::Input::QueueText("abc");
   h.Frames(1);
   ASSERT_EQ(name, "abc");
