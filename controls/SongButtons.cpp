@@ -43,19 +43,19 @@ int PlayChosenTrack(GameManager* gm, int family, const char* who) {
 
 // [SECTION] Play buttons
 
-void ButtonHearSong::StepsBeforeWait() {
-  SetActive(hideStop, false);
-  SetActive(theStopButton, true);
-  whichLevel = ReadIntIfStored("whichLevel", whichLevel);  // as chosen now, not at scene start
-  theTrack = PlayChosenTrack(gameManager, whichLevel, "ButtonHearSong");
+namespace {
+// The two hear buttons: the stop button in, the chosen song by the family chosen last.
+template <class B>
+void HearChosen(B& b, const char* who) {
+  SetActive(b.hideStop, false);
+  SetActive(b.theStopButton, true);
+  b.whichLevel = ReadIntIfStored("whichLevel", b.whichLevel);  // as chosen now, not at scene start
+  b.theTrack = PlayChosenTrack(b.gameManager, b.whichLevel, who);
 }
+}  // namespace
 
-void ButtonHearSongSkins::StepsBeforeWait() {
-  SetActive(hideStop, false);
-  SetActive(theStopButton, true);
-  whichLevel = ReadIntIfStored("whichLevel", whichLevel);
-  theTrack = PlayChosenTrack(gameManager, whichLevel, "ButtonHearSongSkins");
-}
+void ButtonHearSong::StepsBeforeWait() { HearChosen(*this, "ButtonHearSong"); }
+void ButtonHearSongSkins::StepsBeforeWait() { HearChosen(*this, "ButtonHearSongSkins"); }
 
 void ButtonPlayPresetSong::StepsBeforeWait() {
   SetActive(theStopButton, true);

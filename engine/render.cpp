@@ -980,7 +980,8 @@ SDL_Surface* LinesSurface(const std::string& text, int fontSize, bool bold, Colo
                           Color outlineColor) {
   std::vector<SDL_Surface*> lines;
   int w = 0, h = 0;
-  const int blank = fontSize + 2 * std::max(0, outlineWidth);
+  TTF_Font* font = GetFont(fontSize, bold, 0);
+  const int blank = (font ? TTF_FontHeight(font) : fontSize) + 2 * std::max(0, outlineWidth);
   for (std::size_t b = 0;;) {
     std::size_t e = text.find('\n', b);
     std::string line = text.substr(b, e == std::string::npos ? std::string::npos : e - b);

@@ -64,18 +64,25 @@ void SwitchDeviceTest::Update() {
   stopPolling = true;
 }
 
-void SwitchTest_Anim::StartFlipBook() { StartRoutine(FlipBook()); }
-
-eng::Routine SwitchTest_Anim::FlipBook() {
-  if (stopped) co_return;
-  double frame = 0;
-  if (myTextures.empty() || !FrameTime(*this, framesPerSecond, warned_, frame)) co_return;
+namespace {
+// One pass of a flip-book: each texture in turn for one frame time, then `notPlaying`.
+eng::Routine FlipThrough(eng::Component& c, const std::vector<std::shared_ptr<eng::Texture>>& textures, double frame,
+                         int& i, bool& notPlaying) {
   notPlaying = false;
-  for (i = 0; i < static_cast<int>(myTextures.size()); ++i) {
-    PutTexture(*this, myTextures[static_cast<std::size_t>(i)]);
+  for (i = 0; i < static_cast<int>(textures.size()); ++i) {
+    PutTexture(c, textures[static_cast<std::size_t>(i)]);
     co_await eng::Seconds(frame);
   }
   notPlaying = true;
+}
+}  // namespace
+
+void SwitchTest_Anim::StartFlipBook() { StartRoutine(FlipBook()); }
+
+eng::Routine SwitchTest_Anim::FlipBook() {
+  double frame = 0;
+  if (stopped || myTextures.empty() || !FrameTime(*this, framesPerSecond, warned_, frame)) return {};
+  return FlipThrough(*this, myTextures, frame, i, notPlaying);
 }
 
 void SwitchTest_Anim::Update() {
@@ -90,13 +97,8 @@ void SwitchTest_Anim::StopAnim() {
 
 eng::Routine WifiAnim::FlipBook() {
   double frame = 0;
-  if (myTextures.empty() || !FrameTime(*this, framesPerSecond, warned_, frame)) co_return;
-  notPlaying = false;
-  for (i = 0; i < static_cast<int>(myTextures.size()); ++i) {
-    PutTexture(*this, myTextures[static_cast<std::size_t>(i)]);
-    co_await eng::Seconds(frame);
-  }
-  notPlaying = true;
+  if (myTextures.empty() || !FrameTime(*this, framesPerSecond, warned_, frame)) return {};
+  return FlipThrough(*this, myTextures, frame, i, notPlaying);
 }
 
 void WifiAnim::Update() {

@@ -212,6 +212,29 @@ TEST_F(RenderTest, TextRedrawsOnlyWhenItChangesAndShrinksToFit) {
   EXPECT_FALSE(h.LoggedContaining("error"));
 }
 
+// A line break starts a new line under the one before, centred on it, each as tall as
+// the line alone; an empty line keeps its place.
+TEST_F(RenderTest, ALineBreakDrawsTheTextOnTwoCentredLines) {
+  auto& o = h.scene().CreateObject("Notice");
+  o.transform().localPosition = {512, 384, 0};
+  auto& t = o.AddComponent<eng::TextMesh>();
+  t.fontSize = 40;
+  t.outlineWidth = 3;
+  t.text = "successfully detected";
+  h.Frames(1);
+  const eng::Vec2 one = t.drawnSize();
+  t.text = "Switch input\nsuccessfully detected ";
+  h.Frames(1);
+  const eng::Vec2 two = t.drawnSize();
+  EXPECT_NEAR(two.y, 2 * one.y, 2);
+  EXPECT_GE(two.x, one.x) << "as wide as the wider line";
+  EXPECT_LT(two.x, one.x + 20);
+  t.text = "a\n\nb";
+  h.Frames(1);
+  EXPECT_NEAR(t.drawnSize().y, 3 * one.y, 4);
+  EXPECT_FALSE(h.LoggedContaining("error"));
+}
+
 // A title of any length costs one drawing per change: at most 200 characters are drawn
 // (an ellipsis ends a longer one), and a text that cannot be drawn is logged once, short.
 TEST_F(RenderTest, HugeOrUndrawableTextsAreTriedOncePerChangeAndCapped) {
