@@ -144,6 +144,7 @@ void BuildMainMenu(eng::Scene& s) {
   BuildMenuFrame(s, "switchgroove");
   AddGameManager(s, GM::GM_MAIN_MENU);
   AddNoticeBoard(s, {512, 40}, false, 22);  // below the buttons
+  AddOrientationFollower(s);
 
   // Play, songs and playlists, the song library, then the set-up and leaving.
   constexpr float row[4] = {572, 434, 296, 150};

@@ -13,6 +13,7 @@
 #include "engine/render.h"
 #include "scenes/Content.h"
 #include "scenes/PlayVisuals.h"
+#include "scenes/SettingScreens.h"
 
 namespace sg {
 namespace {
@@ -60,6 +61,7 @@ void BuildPlayground(eng::Scene& s) {
   scanPress.theClick = nullptr;  // the scan switch clicks itself
   scanPress.myBoxCol = scan.myBoxCol;
   AddNoticeBoard(s, {16, 22}, true, 18);  // the bottom-left corner, clear of the switch
+  AddOrientationFollower(s);
   gm.buttonSwitchTimed = &timed;
   gm.buttonSwitchReleaseTimed = &release;
 

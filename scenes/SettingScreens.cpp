@@ -309,6 +309,8 @@ void AddReleaseRequiredBox(eng::Scene& s, float y) {
   AddCheckBox<ButtonReleaseRequiredMP>(s, "ButtonReleaseRequiredMP", CheckBox::ReleaseRequired, {512, y});
 }
 
+void AddOrientationFollower(eng::Scene& s) { s.CreateObject("ScreenOrientation").AddComponent<ScreenOrientationChecker>(); }
+
 void AddSongList(eng::Scene& s, int family, float buttonsY) {
   // The chosen song, as the last choice left it.
   eng::TextMesh& caption = AddMenuText(s, "ChosenCaption", "Chosen:", {300, 645}, 30);

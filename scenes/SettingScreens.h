@@ -63,6 +63,8 @@ void AddSwitchAttachedSprite(eng::Scene& s, float y);
 void AddPlaylistOrder(eng::Scene& s, float y);
 // "Release required" (the skin check box without the switch notice), centred at height y.
 void AddReleaseRequiredBox(eng::Scene& s, float y);
+// "ScreenOrientation": keeps the landscape screen upright as a device turns.
+void AddOrientationFollower(eng::Scene& s);
 // The songs of one family as a list of entries to choose from (preset: all 24; custom:
 // the filled slots, or a note that there are none), with the chosen song's title, and
 // "Hear Song" and "Stop Music" at the height `buttonsY`.
