@@ -292,7 +292,7 @@ TEST_F(SettingScreens, TheRewardCounterIsTheTimedPeriod) {
 
 TEST_F(SettingScreens, ShuffleChosenOnScreenDrawsAtRandomEachEntryOnceARound) {
   for (int k = 1; k <= 6; ++k) {
-    Prefs::SetString("PlaylistSong" + std::to_string(k) + "Title", "T" + std::to_string(k));
+    Prefs::SetString("PlaylistSong" + std::to_string(k) + "Title", std::string(1, 'T').append(std::to_string(k)));
     Prefs::SetString("PlaylistSong" + std::to_string(k) + "Name", std::to_string(k));
   }
   Open("SwitchUserChoosesSong");

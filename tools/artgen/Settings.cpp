@@ -11,6 +11,7 @@
 
 #include "controls/SettingArt.h"
 #include "tools/artgen/ArtFiles.h"
+#include "tools/artgen/Png.h"
 
 namespace sg::art {
 namespace {
@@ -33,7 +34,7 @@ bool save(const Canvas& c, const std::string& path) {
         return false;
     }
     cairo_surface_flush(c.img.get());
-    if (cairo_surface_write_to_png(c.img.get(), path.c_str()) != CAIRO_STATUS_SUCCESS) {
+    if (writePng(c.img.get(), path) != CAIRO_STATUS_SUCCESS) {
         std::fprintf(stderr, "artgen: cannot write %s\n", path.c_str());
         return false;
     }
