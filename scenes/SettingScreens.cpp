@@ -326,10 +326,10 @@ void AddSongList(eng::Scene& s, int family, float buttonsY) {
   shown.color = kCaptionColour;
   shown.maxWidth = 680;
 
-  // Hear and stop first: each entry shows the hear button again and hides the stop button.
+  // The entries leave the hear and stop buttons alone: a song still playing keeps its
+  // stop button, and the next hear plays the new choice.
   ButtonHearSong& hear = AddHearAndStop(s, {512, buttonsY});
   hear.whichLevel = family;
-  eng::GameObject& stopObject = *hear.theStopButton.get();
 
   struct Entry {
     int track;
@@ -376,8 +376,6 @@ void AddSongList(eng::Scene& s, int family, float buttonsY) {
     entry.whichLevel = family;
     entry.customSongTitle = entries[i].title;
     entry.theTextMesh = &shown;
-    entry.thePlayButton = &hear.gameObject();
-    entry.theStopButton = &stopObject;
   }
 }
 

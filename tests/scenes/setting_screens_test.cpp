@@ -152,10 +152,14 @@ TEST_F(SettingScreens, ASongChosenFromTheListIsHeardAndPlaysInTimedPlay) {
   EXPECT_EQ(music().clip()->name(), title);
   EXPECT_FALSE(Active("ButtonHearSong"));
   ASSERT_TRUE(Active("ButtonStopMusic"));
+  // Another song chosen while one plays: the stop button stays until it is stopped.
+  Tap("Song4");
+  EXPECT_TRUE(Active("ButtonStopMusic"));
   Tap("ButtonStopMusic");
   EXPECT_FALSE(music().isPlaying());
   EXPECT_TRUE(Active("ButtonHearSong"));
   EXPECT_FALSE(Active("ButtonStopMusic"));
+  Tap("Song3");
 
   Open("TimedSwitchPlay");
   EXPECT_EQ(Text("ChosenSong"), "Song: " + title);
