@@ -203,6 +203,9 @@ std::optional<std::size_t> EntryByIndex(int index) {
 void SceneManager::Register(int buildIndex, std::string name, SceneBuilder build) {
   auto& r = Registry();
   if (auto e = EntryByName(name)) r.erase(r.begin() + static_cast<std::ptrdiff_t>(*e));
+  // A load by index would reach only the first of two screens that share one.
+  if (auto e = EntryByIndex(buildIndex); e && buildIndex >= 0)
+    LogError("Build index " + std::to_string(buildIndex) + " is given to both '" + r[*e].name + "' and '" + name + "'");
   r.push_back({buildIndex, std::move(name), std::move(build)});
 }
 void SceneManager::ClearRegistry() {

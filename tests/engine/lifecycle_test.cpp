@@ -265,6 +265,12 @@ TEST_F(LifecycleTest, SceneLoadsByNameAndIndexAreDeferredAndUnknownOnesStay) {
   EXPECT_EQ(h.scene().name(), "C");
   EXPECT_TRUE(h.Logged("error: Scene 'Nowhere' couldn't be loaded because it is not in the build list"));
   EXPECT_TRUE(h.LoggedContaining("build index 9"));
+  // Two screens on one index: said at once, since a load by index reaches only the first.
+  eng::SceneManager::Register(2, "D", [](eng::Scene&) {});
+  EXPECT_TRUE(h.Logged("error: Build index 2 is given to both 'C' and 'D'"));
+  h.ClearLog();
+  eng::SceneManager::Register(3, "D", [](eng::Scene&) {});  // moved to an index of its own
+  EXPECT_FALSE(h.LoggedContaining("Build index"));
 }
 
 TEST_F(LifecycleTest, MessagesReachEveryComponentWithAHandlerAndNoReceiverIsFine) {
