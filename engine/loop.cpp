@@ -16,6 +16,7 @@
 #include "engine/prefs.h"
 #include "engine/render.h"
 #include "engine/scene.h"
+#include "engine/services.h"
 #include "engine/time.h"
 
 namespace eng {
@@ -290,6 +291,7 @@ void Engine::Frame() {
     while (Time::NextFixedStep()) s->FixedUpdatePass();
     s->StartPass();
     s->UpdatePass();
+    ServiceHub::Frame();  // after the frame step, as a service component's own step would run
     s->RoutinePass();
     s->LateUpdatePass();
     Render::DrawFrame();

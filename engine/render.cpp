@@ -20,6 +20,7 @@
 #include <unordered_map>
 
 #include "engine/log.h"
+#include "engine/media.h"
 #include "engine/physics.h"
 #include "engine/platform.h"
 #include "engine/scene.h"
@@ -651,6 +652,29 @@ std::shared_ptr<Texture> Texture::FromSurface(SDL_Surface* s, std::string name) 
   if (g_renderer && !t->tex_) LogError("Texture: cannot make " + t->name_ + ": " + SDL_GetError());
   LiveTextures().push_back(t.get());
   return t;
+}
+
+std::shared_ptr<Texture> Texture::FromEncoded(const std::vector<std::uint8_t>& bytes, std::string name) {
+  std::string error;
+  SDL_Surface* s = DecodePicture(bytes, &error);
+  if (!s) {
+    LogError("Texture: cannot decode " + name + ": " + error);
+    return nullptr;
+  }
+  auto t = FromSurface(s, std::move(name));
+  SDL_FreeSurface(s);
+  if (t) t->encoded_ = bytes;
+  return t;
+}
+
+std::vector<std::uint8_t> Texture::EncodeToPNG() const {
+  std::string error = "it was drawn in code";
+  SDL_Surface* s = !path_.empty() ? IMG_Load(path_.c_str()) : !encoded_.empty() ? DecodePicture(encoded_, &error) : nullptr;
+  if (!path_.empty() && !s) error = IMG_GetError();
+  std::vector<std::uint8_t> png = s ? EncodePNG(s, &error) : std::vector<std::uint8_t>{};
+  SDL_FreeSurface(s);
+  if (png.empty()) LogError("Texture: " + name_ + " cannot be encoded as PNG: " + error);
+  return png;
 }
 
 Texture::~Texture() {

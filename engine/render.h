@@ -55,6 +55,12 @@ class Texture {
   static std::shared_ptr<Texture> Load(const std::string& path, Window part, bool decodeNow = true);
   // A copy of a surface the caller made (text, pictures drawn in code); null on failure.
   static std::shared_ptr<Texture> FromSurface(SDL_Surface* surface, std::string name);
+  // A picture from its encoded bytes (PNG or JPEG); null with an error line when they do
+  // not decode.
+  static std::shared_ptr<Texture> FromEncoded(const std::vector<std::uint8_t>& bytes, std::string name);
+  // The whole picture as PNG bytes, read again from where it came from (its file or its
+  // bytes); empty with an error line when it cannot be.
+  std::vector<std::uint8_t> EncodeToPNG() const;
   // Bytes of every texture whose pixels are in memory now (4 bytes a pixel), scaled
   // cells included.
   static std::size_t TotalBytes();
@@ -90,6 +96,7 @@ class Texture {
   friend class Render;
   Texture() = default;
   std::string name_, path_;
+  std::vector<std::uint8_t> encoded_;  // the bytes it was made from, if any
   int w_ = 0, h_ = 0;
   Rect part_;
   std::uint64_t serial_ = 0;

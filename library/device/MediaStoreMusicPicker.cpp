@@ -43,13 +43,13 @@ std::string EnvOr(const char* name, const std::string& fallback) {
 }
 
 // XDG_MUSIC_DIR="$HOME/Music" in user-dirs.dirs; only "$HOME/..." or absolute paths.
-std::string MusicFolderFromUserDirs(const std::string& home) {
+std::string FolderFromUserDirs(const std::string& home, const std::string& name) {
   const std::string config = EnvOr("XDG_CONFIG_HOME", home.empty() ? std::string() : home + "/.config");
   if (config.empty()) return {};
   std::ifstream in(config + "/user-dirs.dirs");
   std::string line;
   while (std::getline(in, line)) {
-    const std::string key = "XDG_MUSIC_DIR=\"";
+    const std::string key = name + "=\"";
     if (line.rfind(key, 0) != 0) continue;
     const std::size_t end = line.find('"', key.size());
     if (end == std::string::npos) return {};
@@ -62,15 +62,19 @@ std::string MusicFolderFromUserDirs(const std::string& home) {
   return {};
 }
 
-}  // namespace
-
-std::string MusicFolder() {
+std::string UserFolder(const char* xdgName, const char* homeFolder) {
   const std::string home = EnvOr("HOME", "");
-  for (const std::string& dir : {EnvOr("XDG_MUSIC_DIR", ""), MusicFolderFromUserDirs(home),
-                                 home.empty() ? std::string() : home + "/Music"})
+  for (const std::string& dir : {EnvOr(xdgName, ""), FolderFromUserDirs(home, xdgName),
+                                 home.empty() ? std::string() : home + "/" + homeFolder})
     if (IsFolder(dir)) return fs::path(dir).lexically_normal().string();
   return GetDocumentPath::GetiPhoneDocumentsPath();
 }
+
+}  // namespace
+
+std::string MusicFolder() { return UserFolder("XDG_MUSIC_DIR", "Music"); }
+std::string PicturesFolder() { return UserFolder("XDG_PICTURES_DIR", "Pictures"); }
+std::string VideosFolder() { return UserFolder("XDG_VIDEOS_DIR", "Videos"); }
 
 std::string SongTitleOfFile(const std::string& path) {
   TagLib::FileRef f(path.c_str(), false);
@@ -153,22 +157,28 @@ eng::GuiStyle ChosenRowStyle() {
 
 // [SECTION] MediaStoreMusicPicker
 
-void MediaStoreMusicPicker::Call(const std::string& receiver) {
+MusicPickerList* NewPickerList(const std::string& objectName) {
   eng::Scene* scene = eng::SceneManager::active();
   if (!scene) {
-    eng::LogError("The music picker has no screen to open on");
-    return;
+    eng::LogError("The " + objectName + " picker has no screen to open on");
+    return nullptr;
   }
-  auto& list = scene->CreateObject("MediaStoreMusicPicker").AddComponent<MusicPickerList>();
-  list.receiver = receiver;
+  auto& list = scene->CreateObject(objectName).AddComponent<MusicPickerList>();
   list.optionsSkin = PickerSkin();
   list.rowSelectedStyle = ChosenRowStyle();
   // Between the screen's title and its way back along the bottom.
   list.windowMargin = {40, 110};
   list.listMargin = {20, 60};
   list.rowSize = {880, kRowHeight};  // the scroll bar keeps the rest of the list's width
-  list.root = MusicFolder();
-  list.Open(list.root);
+  return &list;
+}
+
+void MediaStoreMusicPicker::Call(const std::string& receiver) {
+  MusicPickerList* list = NewPickerList("MediaStoreMusicPicker");
+  if (!list) return;
+  list->receiver = receiver;
+  list->root = MusicFolder();
+  list->Open(list->root);
 }
 
 // [SECTION] MusicPickerList
@@ -179,10 +189,13 @@ void MusicPickerList::Open(const std::string& dir) {
   scrollPosition = {};
   selected = -1;
   scrollVelocity = 0;
+  if (cancelled) rows_.push_back({"Cancel", "Pick nothing", "", Row::Kind::Cancel, {}});
   if (folder != root) rows_.push_back({"Back to " + fs::path(ParentFolder(folder)).filename().string(), "",
                                        ParentFolder(folder), Row::Kind::Up, {}});
-  int songs = 0, folders = 0;
-  for (FolderEntry& e : ListFolder(folder, kSongFileExtensions)) {
+  int& songs = songs_;
+  int& folders = folders_;
+  songs = folders = 0;
+  for (FolderEntry& e : ListFolder(folder, extensions)) {
     if (e.folder) {
       rows_.push_back({e.name, "Open", e.path, Row::Kind::Folder, {}});
       ++folders;
@@ -193,7 +206,7 @@ void MusicPickerList::Open(const std::string& dir) {
       eng::LogWarning("Music picker leaves out " + e.path + ": its path holds a '|'");
       continue;
     }
-    std::string title = SongTitleOfFile(e.path);
+    std::string title = titlesFromTags ? SongTitleOfFile(e.path) : e.name;
     std::string shown = OneLineTitle(title);
     // The file's name beside a title of its own, so the teacher knows which file it is.
     std::string detail = shown == e.name ? std::string() : e.name;
@@ -203,15 +216,28 @@ void MusicPickerList::Open(const std::string& dir) {
   numRows = static_cast<int>(rows_.size());
   const std::string name = fs::path(folder).filename().string();
   title_ = name.empty() ? folder : name;
-  emptyNote_ = "No songs here yet. Put songs into " + folder + ", then come back.";
-  eng::Log("Music picker: " + std::to_string(songs) + " songs and " + std::to_string(folders) + " folders in " + folder);
+  emptyNote_ = "No " + itemsWord + " here yet. Put " + itemsWord + " into " + folder + ", then come back.";
+  eng::Log(logName + ": " + std::to_string(songs) + " " + itemsWord + " and " + std::to_string(folders) +
+           " folders in " + folder);
 }
 
 void MusicPickerList::RowPicked(int row) {
   if (row < 0 || row >= static_cast<int>(rows_.size())) return;
   const Row r = rows_[static_cast<std::size_t>(row)];  // Open replaces the rows
+  if (r.kind == Row::Kind::Cancel) {
+    eng::Log(logName + " cancelled");
+    gameObject().SetActive(false);
+    cancelled();
+    return;
+  }
   if (r.kind != Row::Kind::Song) {
     Open(r.path);
+    return;
+  }
+  if (picked) {
+    eng::Log(logName + " picked " + r.path);
+    gameObject().SetActive(false);
+    picked(r.path, r.answerTitle);
     return;
   }
   const std::string answer = r.path + "|" + r.answerTitle;
@@ -227,9 +253,11 @@ void MusicPickerList::RowPicked(int row) {
 
 void MusicPickerList::DoWindow(int) {
   const eng::Rect area = ListArea();
-  if (rows_.empty()) {
-    Gui::Label(area, emptyNote_, "PickerNote");
-    return;
+  if (songs_ + folders_ == 0) {
+    // Nothing to pick: the note, under the Cancel and Back rows where there are any.
+    const float top = static_cast<float>(rows_.size()) * rowSize.y;
+    Gui::Label({area.x, area.y + top, area.width, area.height - top}, emptyNote_, "PickerNote");
+    if (rows_.empty()) return;
   }
   scrollPosition = Gui::BeginScrollView(area, scrollPosition, {0, 0, rowSize.x, static_cast<float>(numRows) * rowSize.y});
   for (int i = 0; i < numRows; ++i) {

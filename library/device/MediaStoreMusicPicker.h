@@ -5,6 +5,8 @@
 // call, through the by-name message "SongPickerDidFinishWithResult". Leaving without a
 // pick is the screen's own way back: the picker then answers nothing.
 #pragma once
+#include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +21,9 @@ inline constexpr std::string_view kSongFileExtensions[] = {"wav", "ogg", "oga", 
 // Where the user keeps music: the XDG music folder ($XDG_MUSIC_DIR, else the one named
 // in user-dirs.dirs), else ~/Music, else the documents folder.
 std::string MusicFolder();
+// The same for pictures (XDG_PICTURES_DIR, ~/Pictures) and videos (XDG_VIDEOS_DIR, ~/Videos).
+std::string PicturesFolder();
+std::string VideosFolder();
 
 // The song's title from the file's tags, else the file's name.
 std::string SongTitleOfFile(const std::string& path);
@@ -29,6 +34,12 @@ class MediaStoreMusicPicker {
   static void Call(const std::string& receiver);
 };
 
+class MusicPickerList;
+// The same list over other files (the picture and video pickers), opened over the
+// current screen on `root`; the caller sets its answers and calls Open. Null when no
+// screen is open.
+MusicPickerList* NewPickerList(const std::string& objectName);
+
 // The picker's list: one folder at a time, its subfolders first, then its songs.
 class MusicPickerList : public GUITouchScroll {
  public:
@@ -36,13 +47,20 @@ class MusicPickerList : public GUITouchScroll {
     std::string text;    // the title, or the folder's name
     std::string detail;  // the file's name, or what touching a folder does
     std::string path;
-    enum class Kind { Up, Folder, Song } kind = Kind::Song;
+    enum class Kind { Up, Folder, Song, Cancel } kind = Kind::Song;  // Song: any file picked
     std::string answerTitle;  // the title as the answer carries it
   };
 
   std::string receiver;  // the object that gets the answer
   std::string root;      // the music folder: the list never goes above it
   std::string folder;    // the folder shown
+  // What it lists and how it answers; the music picker's unless a picker sets them.
+  std::span<const std::string_view> extensions{kSongFileExtensions};
+  bool titlesFromTags = true;
+  std::string itemsWord = "songs";
+  std::string logName = "Music picker";
+  std::function<void(const std::string& path, const std::string& title)> picked;  // else the by-name answer
+  std::function<void()> cancelled;  // set: a Cancel row heads the list
 
   void Open(const std::string& dir);
   const std::vector<Row>& rows() const { return rows_; }
@@ -55,6 +73,7 @@ class MusicPickerList : public GUITouchScroll {
 
  private:
   std::vector<Row> rows_;
+  int songs_ = 0, folders_ = 0;  // files and subfolders listed
   std::string title_, emptyNote_;
 };
 

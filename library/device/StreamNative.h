@@ -1,0 +1,35 @@
+// The desktop's side of the picture plug-in, behind the calls the stream service's back
+// end makes of it: saving a picture into the Pictures folder, picking one there through
+// the in-app file picker, and taking one with a video4linux2 camera. Each operation
+// finishes later; the back end polls its done and success flags once a frame, and a
+// done flag never reports an earlier operation once a newer one of its kind started.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace sg::Tolvane {
+
+class StreamNative {
+ public:
+  static void Init();
+  // Writes the picture into the Pictures folder as `name` with its format's extension.
+  static void SaveImage(const std::vector<std::uint8_t>& data, const std::string& name, const std::string& album);
+  // Opens the picker over the Pictures folder's PNG and JPEG files; the picture is
+  // fitted within max (0: no limit that way).
+  static void LoadImage(int maxWidth, int maxHeight);
+  // One picture from the first camera, off the main thread; fails at once without one.
+  static void LoadCameraPicker(int maxWidth, int maxHeight);
+  static bool CheckSaveImageDone();
+  static bool CheckSaveImageSucceeded();
+  static bool CheckLoadImageDone();
+  static bool CheckLoadImageSucceeded();
+  static std::vector<std::uint8_t> GetLoadedImageData();
+
+  // The picture picker's answers, as a touch on its rows gives them (also for tests).
+  static void PickedImage(const std::string& path);
+  static void CancelledImage();
+  static void ResetForTests();
+};
+
+}  // namespace sg::Tolvane
