@@ -16,7 +16,8 @@ struct ButtonSkin {
 };
 
 enum class Skin : int { SwitchOptions, ChooseLearner, MainMenu, ManageMusic, RecordedMusic, ClearPlaylist, LoadPlaylist,
-                        LoadPlaylistDead, ImportSong, StopRecording, PlayTake, StopTake, NewSong, DeleteRecording };
+                        LoadPlaylistDead, ImportSong, StopRecording, PlayTake, StopTake, NewSong, DeleteRecording,
+                        PickSong, PickVideo, StopSong, PickPicture, TakePicture, SavePictures, PickAnotherVideo };
 
 inline constexpr ButtonSkin kSkins[] = {
     {"skin_switch_options", "Switch Options", 320, 120, 0x5f3dc4},
@@ -37,6 +38,14 @@ inline constexpr ButtonSkin kSkins[] = {
     {"skin_stop_take", "Stop Playing", 300, 104, 0xe8590c},
     {"skin_new_song", "New Song", 300, 104, 0x7048e8},
     {"skin_delete_recording", "Delete Recording", 340, 110, 0xe03131},
+    // The picture and video screens.
+    {"skin_pick_song", "Pick a Song", 280, 104, 0x1c7ed6},
+    {"skin_pick_video", "Pick a Video", 280, 104, 0x7048e8},
+    {"skin_stop_song", "Stop the Song", 280, 104, 0xe8590c},
+    {"skin_pick_picture", "Pick a Picture", 280, 104, 0x1c7ed6},
+    {"skin_take_picture", "Take a Picture", 280, 104, 0x2f9e44},
+    {"skin_save_pictures", "Save Pictures", 280, 104, 0x7048e8},
+    {"skin_pick_another_video", "Another Video", 280, 104, 0x7048e8},
 };
 inline constexpr int kSkinCount = static_cast<int>(std::size(kSkins));
 

@@ -33,8 +33,8 @@ using eng::Str;
 
 namespace {
 std::string Key(const char* prefix, int n, const char* suffix) { return prefix + std::to_string(n) + suffix; }
+}  // namespace
 
-// "Fewer than 4 characters that read as an integer", as the playlist names of preset songs are.
 bool ReadPresetNumber(const std::string& s, int* n) {
   if (s.size() >= 4) return false;
   std::size_t b = 0, e = s.size();
@@ -55,6 +55,8 @@ bool ReadPresetNumber(const std::string& s, int* n) {
   *n = neg ? -v : v;
   return true;
 }
+
+namespace {
 
 // x 100, rounded half to even, as the stored switch interval is shown.
 float Hundredths(float v) { return std::nearbyint(v * 100.0f); }

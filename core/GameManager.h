@@ -16,6 +16,9 @@ namespace sg {
 
 class Dancers;
 class ButtonSwitchTimed;
+
+// "Fewer than 4 characters that read as an integer", as the playlist names of preset songs are.
+bool ReadPresetNumber(const std::string& s, int* n);
 class ButtonSwitchReleaseTimed;
 
 class GameManager : public eng::Component {

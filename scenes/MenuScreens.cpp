@@ -265,13 +265,6 @@ void BuildChooseSongSwitchPlayCustom(eng::Scene& s) {
   AddSpriteButton<ButtonMainMenu>(s, "ButtonMainMenu", Pair::ButtonMainMenuFrame, {x[2], kChoiceBottomY}, kMenuWidth);
 }
 
-// [SECTION] The song library
-
-void BuildMediaPicker(eng::Scene& s) {
-  BuildMenuFrame(s, "Pictures");
-  AddBackToMainMenu(s);
-}
-
 // [SECTION] Set-up
 
 void BuildChooseLearner(eng::Scene& s) {
@@ -289,14 +282,13 @@ void RegisterMenuScreens() {
 
   // The first five keep the indices the build list gave them; the scan list holds 12, the
   // playlist editors 9, 15 and 19, the custom-song screens 8, 11, 20 and 21, the recording
-  // screens 7, 16 and 30 to 32.
+  // screens 7, 16 and 30 to 32, the picture screens 10, 33 and 34.
   struct Screen {
     int index;
     const char* name;
     eng::SceneBuilder build;
   };
   const Screen screens[] = {
-      {10, "MediaPicker", BuildMediaPicker},
       {13, "ChooseSongSwitchPlayPreset", BuildChooseSongSwitchPlayPreset},
       {14, "ChooseSongSwitchPlayCustom", BuildChooseSongSwitchPlayCustom},
       {17, "_2ChooseLearner", BuildChooseLearner},

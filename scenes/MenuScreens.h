@@ -22,7 +22,6 @@ void BuildChooseSongSwitchPlay(eng::Scene& s);
 void BuildSwitchUserChoosesSong(eng::Scene& s);
 void BuildMomentarySwitchPlay(eng::Scene& s);
 void BuildTimedSwitchPlay(eng::Scene& s);
-void BuildMediaPicker(eng::Scene& s);
 void BuildChooseSongSwitchPlayPreset(eng::Scene& s);
 void BuildChooseSongSwitchPlayCustom(eng::Scene& s);
 void BuildChooseLearner(eng::Scene& s);

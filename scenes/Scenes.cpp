@@ -2,8 +2,11 @@
 
 #include "core/StartUpScript.h"
 #include "engine/scene.h"
+#include "library/device/MediaPickers.h"
 #include "scenes/LibraryScreens.h"
+#include "scenes/MediaScreens.h"
 #include "scenes/MenuScreens.h"
+#include "scenes/OlderPlayground.h"
 #include "scenes/PlaylistEditors.h"
 #include "scenes/RecordingScreens.h"
 #include "scenes/Playground.h"
@@ -12,17 +15,22 @@
 namespace sg {
 
 namespace {
-void StartUp(eng::Scene& s) { s.CreateObject("StartUp").AddComponent<StartUpScript>(); }
+void StartUp(eng::Scene& s) {
+  s.CreateObject("StartUp").AddComponent<StartUpScript>();
+  s.CreateObject("CreateMediaFolders").AddComponent<CreateMediaFolders>();  // from the first start on
+}
 }  // namespace
 
 void RegisterScenes() {
   eng::SceneManager::ClearRegistry();
   eng::SceneManager::Register(0, "StartUp", StartUp);
-  RegisterMenuScreens();       // 1 to 5, 10, 13, 14, 17
+  RegisterMenuScreens();       // 1 to 5, 13, 14, 17
   RegisterPlaylistEditors();   // 9, 15, 19
   RegisterLibraryScreens();    // 8, 11, 20, 21
   RegisterRecordingScreens();  // 7, 16, 30 to 32
   RegisterSettingScreens();    // 18, 40 to 44
+  RegisterMediaScreens();      // 10, 33, 34
+  RegisterOlderPlayground();   // 35
   RegisterPlayground();   // 6
   RegisterScanByList(12);
 }

@@ -1,0 +1,345 @@
+#include "library/device/MediaPickers.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "core/GetDocumentPath.h"
+#include "engine/log.h"
+#include "engine/media.h"
+#include "engine/physics.h"
+#include "engine/platform.h"
+#include "engine/prefs.h"
+#include "engine/scene.h"
+#include "library/device/MediaStoreMusicPicker.h"
+#include "library/device/SafePath.h"
+
+// Index:
+// [SECTION] The desktop video picker
+// [SECTION] jpgMediaPicker
+// [SECTION] PellumVideoPicker
+// [SECTION] PellumMediaPicker
+// [SECTION] CreateMediaFolders
+
+namespace sg {
+
+namespace fs = std::filesystem;
+using eng::Log;
+using eng::Prefs;
+using eng::Str;
+using Tolvane::FolderLocations;
+using Tolvane::StreamManager;
+
+namespace {
+bool ReadBytes(const std::string& path, eng::Bytes& out) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  out.assign(std::istreambuf_iterator<char>(in), {});
+  return !in.bad();
+}
+}  // namespace
+
+// [SECTION] The desktop video picker
+
+std::string GalleryVideoPickerActivity::ThumbnailPath() {
+  return GetDocumentPath::GetiPhoneDocumentsPath() + "/OzrikVideoThumbs/myVideoThumb.png";
+}
+
+void GalleryVideoPickerActivity::Call() {
+  MusicPickerList* list = NewPickerList("GalleryVideoPicker");
+  if (!list) return;
+  list->extensions = kVideoFileExtensions;
+  list->titlesFromTags = false;
+  list->itemsWord = "videos";
+  list->logName = "Video picker";
+  list->picked = [](const std::string& path, const std::string&) { Picked(path); };
+  list->cancelled = [] {};  // the device picker answers nothing when cancelled
+  list->root = VideosFolder();
+  list->Open(list->root);
+}
+
+void GalleryVideoPickerActivity::Picked(const std::string& path) {
+  // No thumbnail of an earlier video may stand in for this one's.
+  const std::string thumb = ThumbnailPath();
+  std::error_code ec;
+  fs::remove(thumb, ec);
+  if (!IsInsideFolder(VideosFolder(), path)) {
+    eng::LogError("Video picker: " + path + " is not in " + VideosFolder() + "; nothing is answered");
+    return;
+  }
+  std::string error;
+  const eng::Bytes png = eng::Media::VideoThumbnail(path, kThumbWidth, kThumbHeight, &error);
+  if (png.empty()) {
+    eng::LogError("Video picker: no thumbnail of " + path + ": " + error);
+  } else {
+    fs::create_directories(fs::path(thumb).parent_path(), ec);
+    std::ofstream out(thumb, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    out.close();
+    if (!out) eng::LogError("Video picker: cannot write the thumbnail " + thumb);
+  }
+  eng::GameObject* to = eng::FindObject(kVideoPickerReceiver);
+  if (!to) {
+    eng::LogError(std::string("The video picker's answer has no object named ") + kVideoPickerReceiver + " to go to");
+    return;
+  }
+  to->SendMessage("VideoDidFinishWithResult", eng::MessageArg::Of(path), eng::SendOptions::RequireReceiver);
+}
+
+// [SECTION] jpgMediaPicker
+
+std::span<const eng::MessageEntry> jpgMediaPicker::Messages() const {
+  static constexpr eng::MessageEntry t[] = {
+      eng::On<&jpgMediaPicker::VideoDidFinishWithResult>("VideoDidFinishWithResult"),
+      eng::On<&jpgMediaPicker::SongPickerDidFinishWithResult>("SongPickerDidFinishWithResult")};
+  return t;
+}
+
+void jpgMediaPicker::ChoosePicker(int choice) {
+  if (eng::Platform::isEditor()) choice = 777;
+  if (choice == 777) {
+    Log("pickerChoice = 777");
+    if (uRIfromAndroid_txt) uRIfromAndroid_txt->text = "Still Not Android";
+    return;
+  }
+  if (choice != 0 && choice != 1) {
+    Log("Does not compute");
+    return;
+  }
+  Log("pickerChoice = " + Str(choice));
+  if (choice == 1) MediaStoreMusicPicker::Call(gameObject().name);
+  else GalleryVideoPickerActivity::Call();
+}
+
+void jpgMediaPicker::VideoDidFinishWithResult(const std::string& pathFromAndroid) {
+  if (uRIfromAndroid_txt) uRIfromAndroid_txt->text = pathFromAndroid;
+  Prefs::SetString("ImportedPictureName", pathFromAndroid);
+  StartRoutine(LoadThumbnail());
+  Log("URI = " + pathFromAndroid);
+}
+
+eng::Routine jpgMediaPicker::LoadThumbnail() {
+  Log("Loading the video thumbnail");
+  const std::string thumbURL = GalleryVideoPickerActivity::ThumbnailURL();
+  Log("Thumbnail URL = " + thumbURL);
+  co_await eng::NextFrame();  // the load finishes on a later frame, as a download would
+  eng::Bytes bytes;
+  // Read afresh: the file has the same name for every video.
+  if (ReadBytes(GalleryVideoPickerActivity::ThumbnailPath(), bytes)) someTexture = eng::Texture::FromEncoded(bytes, "myVideoThumb.png");
+  else someTexture = nullptr;
+  if (!someTexture) Log("The video thumbnail did not load");
+  if (pellumVideoPicker) pellumVideoPicker->SaveToPicturesVideoClicked();
+}
+
+void jpgMediaPicker::SongPickerDidFinishWithResult(const std::string& answer) {
+  if (uRIfromAndroid_txt) uRIfromAndroid_txt->text = answer;
+  // The path and the title; without a "|" there is no title.
+  const std::size_t bar = answer.find('|');
+  const std::string path = answer.substr(0, bar);
+  const std::string title = bar == std::string::npos ? std::string() : answer.substr(bar + 1, answer.find('|', bar + 1) - bar - 1);
+  Log("pathAndTitleFromAndroid = " + answer);
+  if (uRIfromAndroid_txt2) uRIfromAndroid_txt2->text = title;
+  if (uRIfromAndroid_txt3) uRIfromAndroid_txt3->text = path;
+  if (!IsInsideFolder(MusicFolder(), path)) {
+    eng::LogWarning("The picked song " + path + " is not in the music folder " + MusicFolder() + "; it does not play");
+    return;
+  }
+  StartRoutine(PlaySongCo(path, title));
+}
+
+eng::Routine jpgMediaPicker::PlaySongCo(std::string songURL, std::string) {
+  songToPlayWithPath = "file://" + songURL;
+  Log("songToPlayWithPath = " + songToPlayWithPath);
+  auto clip = eng::AudioClip::LoadFromURL(songToPlayWithPath);
+  if (myAudioSource) myAudioSource->SetClip(clip);
+  for (;;) {
+    const auto state = clip->loadState();
+    if (state == eng::AudioClip::LoadState::Loaded) {
+      Log("About To Play = " + songToPlayWithPath);
+      Log("Should be playing ");
+      if (myAudioSource) myAudioSource->Play();
+      co_return;
+    }
+    if (state == eng::AudioClip::LoadState::Failed) {
+      Log("No Audio Error");
+      co_return;
+    }
+    co_await eng::NextFrame();
+  }
+}
+
+void jpgMediaPicker::StopAudio() {
+  if (myAudioSource) myAudioSource->Stop();
+}
+
+// [SECTION] PellumVideoPicker
+
+bool EnsurePhotosFolder() {
+  std::error_code ec;
+  const std::string folder = StreamManager::StorageFolder();
+  fs::create_directories(folder, ec);
+  if (!fs::is_directory(folder, ec)) {
+    eng::LogError("The Photos folder " + folder + " cannot be made: " + ec.message());
+    return false;
+  }
+  return true;
+}
+
+void PellumVideoPicker::Start() { photoLocation = GetDocumentPath::GetiPhoneDocumentsPath() + "/ozrik-media-an/Photos/"; }
+
+void PellumVideoPicker::Fail(const std::string& why) {
+  eng::LogError(why);
+  if (outputText) outputText->text = why;
+}
+
+void PellumVideoPicker::SaveToPicturesVideoClicked() {
+  pictureSaved_ = false;
+  activeConsequenceName = Prefs::GetString("ActiveConsequenceName", "");
+  std::string stem = activeConsequenceName;
+  std::replace(stem.begin(), stem.end(), ' ', '+');
+  // The stored name is outside input: its pictures stay in the Photos folder.
+  if (!PathInside(photoLocation, stem + ".png") || !PathInside(photoLocation, stem + "_thmb.png")) {
+    Fail("The picture name '" + activeConsequenceName + "' cannot be used: it leads outside the Photos folder");
+    return;
+  }
+  if (!EnsurePhotosFolder()) {
+    Fail("The pictures cannot be saved: the Photos folder cannot be made");
+    return;
+  }
+  const eng::Bytes picture = TolvaneImage && TolvaneImage->material.mainTexture ? TolvaneImage->material.mainTexture->EncodeToPNG() : eng::Bytes{};
+  for (const std::string& file : {stem + ".png", stem + "_thmb.png"}) {
+    std::error_code ec;
+    if (!fs::is_directory(photoLocation, ec)) Log("Error DirectoryNotFoundException");
+    else if (fs::exists(photoLocation + file, ec)) {
+      fs::remove(photoLocation + file, ec);
+      Log("File deleted .PNG!!! " + file);
+    }
+  }
+  const eng::Bytes thumb = TolvaneImageThumb && TolvaneImageThumb->material.mainTexture
+                               ? TolvaneImageThumb->material.mainTexture->EncodeToPNG()
+                               : eng::Bytes{};
+  if (picture.empty() || thumb.empty()) {
+    Log("Error the pictures could not be encoded as PNG");
+    Fail("The pictures cannot be saved: they could not be encoded");
+    return;
+  }
+  eng::Ref<PellumVideoPicker> self(this);
+  StreamManager::SaveFile(stem + ".png", picture, FolderLocations::Storage, [self](bool ok) {
+    if (auto* p = self.get()) p->imageSavedCallback(ok);
+  });
+  StreamManager::SaveFile(stem + "_thmb.png", thumb, FolderLocations::Storage, [self](bool ok) {
+    if (auto* p = self.get()) p->imageSavedCallbackThmb(ok);
+  });
+}
+
+void PellumVideoPicker::imageSavedCallback(bool succeeded) { pictureSaved_ = succeeded; }
+
+void PellumVideoPicker::imageSavedCallbackThmb(bool succeeded) {
+  // Only two saved pictures lead on; a failure stays here and says so.
+  if (succeeded && pictureSaved_) {
+    eng::SceneManager::LoadScene("VideoPickerStep2");
+    return;
+  }
+  Fail("The pictures could not be saved in " + photoLocation);
+}
+
+// [SECTION] PellumMediaPicker
+
+namespace {
+constexpr ButtonTraits kMediaPickerButton{"MediaPickerButton", ButtonLook::Skin, ButtonAct::Immediate};
+}  // namespace
+
+MediaPickerButton::MediaPickerButton() : PressButton(kMediaPickerButton) {}
+
+void MediaPickerButton::StepsBeforeWait() {
+  if (interactable_ && action) action();
+}
+
+void MediaPickerButton::SetInteractable(bool on) {
+  interactable_ = on;
+  gameObject().layer = on ? eng::Layers::Default : eng::Layers::IgnoreRaycast;
+  if (auto* look = gameObject().GetComponent<eng::MeshRenderer>()) look->material.color = on ? eng::Color{1, 1, 1, 1} : eng::Color{1, 1, 1, 0.4f};
+}
+
+void PellumMediaPicker::Status(const std::string& text) {
+  if (outputText) outputText->text = text;
+}
+
+void PellumMediaPicker::imagePickerClicked() {
+  eng::Ref<PellumMediaPicker> self(this);
+  StreamManager::LoadImageDialog(FolderLocations::Pictures, 1024, 768, {".png", ".jpg", ".jpeg"},
+                                 [self](Tolvane::Stream s, bool ok) {
+                                   if (auto* p = self.get()) p->imageLoadedCallback(std::move(s), ok);
+                                 });
+}
+
+void PellumMediaPicker::cameraPickerClicked() {
+  eng::Ref<PellumMediaPicker> self(this);
+  StreamManager::LoadCameraPicker(Tolvane::CameraQuality::Med, 1024, 768, [self](Tolvane::Stream s, bool ok) {
+    if (auto* p = self.get()) p->imageLoadedCallback(std::move(s), ok);
+  });
+}
+
+void PellumMediaPicker::saveToPicturesClicked() {
+  disableButtons();
+  EnsurePhotosFolder();  // a failure then shows as the saves' own
+  eng::Ref<PellumMediaPicker> self(this);
+  auto answer = [self](bool ok) {
+    if (auto* p = self.get()) p->imageSavedCallback(ok);
+  };
+  auto png = [](eng::MeshRenderer* image) {
+    return image && image->material.mainTexture ? image->material.mainTexture->EncodeToPNG() : eng::Bytes{};
+  };
+  StreamManager::SaveFile("Brevina.png", png(TolvaneImage), FolderLocations::Storage, answer);
+  StreamManager::SaveFile("Brevina_thmb.png", png(TolvaneImageThumb), FolderLocations::Storage, answer);
+}
+
+void PellumMediaPicker::SetButtons(bool on) {
+  for (MediaPickerButton* b : {SaveToPicturesButton, CameraPickerButton, ImagePickerButton})
+    if (b) b->SetInteractable(on);
+}
+void PellumMediaPicker::disableButtons() { SetButtons(false); }
+void PellumMediaPicker::enableButtons() { SetButtons(true); }
+
+void PellumMediaPicker::imageSavedCallback(bool succeeded) {
+  enableButtons();
+  Status("Image Status" + Str(succeeded) + (succeeded ? "" : "\nThe picture could not be saved in the Photos folder"));
+}
+
+void PellumMediaPicker::dataFileSavedCallback(bool succeeded) {
+  enableButtons();
+  Status("Data Status" + Str(succeeded));
+}
+
+void PellumMediaPicker::imageLoadedCallback(Tolvane::Stream stream, bool succeeded) {
+  enableButtons();
+  Status("Image Status" + Str(succeeded));
+  if (!succeeded || !stream) return;
+  const eng::Bytes bytes = stream->ReadToEnd();
+  tex = eng::Texture::FromEncoded(bytes, "picked picture");
+  if (!tex) Status("Error the picture could not be read as PNG or JPEG");
+  stream.reset();  // closed in every case
+}
+
+// [SECTION] CreateMediaFolders
+
+void CreateMediaFolders::Start() {
+  CreateSongsFolders();
+  EnsurePhotosFolder();
+}
+
+void CreateMediaFolders::CreateSongsFolders() {
+  Log("RUNNING CreateSongsFolders");
+  playlistSaveLocation = GetDocumentPath::GetiPhoneDocumentsPath() + "/ozrik-media/Songs";
+  std::error_code ec;
+  if (fs::is_directory(playlistSaveLocation, ec)) {
+    Log("Directory Exists DO NOTHING");
+    return;
+  }
+  fs::create_directories(playlistSaveLocation, ec);
+  if (ec) eng::LogError("The folder " + playlistSaveLocation + " cannot be made: " + ec.message());
+  else Log("Directory CREATED");
+}
+
+}  // namespace sg
