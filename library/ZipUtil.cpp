@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <vector>
 
 #include "engine/log.h"
@@ -41,6 +42,56 @@ std::string ZipForm(std::string name) {
   return first == std::string::npos ? std::string() : name.substr(first);
 }
 
+// The ZIP format's traditional encryption, done here: the library's own build here
+// writes headers that no reader accepts and reads none. Keys as the format gives them.
+class ZipCrypto {
+ public:
+  explicit ZipCrypto(const std::string& password) {
+    for (unsigned char c : password) Update(c);
+  }
+  std::uint8_t Encrypt(std::uint8_t plain) {
+    const std::uint8_t c = plain ^ Stream();
+    Update(plain);
+    return c;
+  }
+  std::uint8_t Decrypt(std::uint8_t cipher) {
+    const std::uint8_t plain = cipher ^ Stream();
+    Update(plain);
+    return plain;
+  }
+
+ private:
+  std::uint32_t keys_[3] = {0x12345678u, 0x23456789u, 0x34567890u};
+  static std::uint32_t Crc(std::uint32_t c, std::uint8_t b) {
+    return static_cast<std::uint32_t>(crc32(c ^ 0xffffffffu, &b, 1) ^ 0xffffffffu);
+  }
+  std::uint8_t Stream() const {
+    const std::uint16_t t = static_cast<std::uint16_t>(keys_[2] | 2);
+    return static_cast<std::uint8_t>((t * (t ^ 1)) >> 8);
+  }
+  void Update(std::uint8_t c) {
+    keys_[0] = Crc(keys_[0], c);
+    keys_[1] = (keys_[1] + (keys_[0] & 0xff)) * 134775813u + 1;
+    keys_[2] = Crc(keys_[2], static_cast<std::uint8_t>(keys_[1] >> 24));
+  }
+};
+constexpr std::size_t kCryptHeader = 12;
+
+// Raw deflate at `level`, as ZIP entries hold it.
+bool Deflate(const std::vector<char>& in, int level, std::vector<std::uint8_t>& out) {
+  z_stream z{};
+  if (deflateInit2(&z, level, Z_DEFLATED, -MAX_WBITS, DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY) != Z_OK) return false;
+  out.resize(deflateBound(&z, static_cast<uLong>(in.size())) + 16);
+  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in.data()));
+  z.avail_in = static_cast<uInt>(in.size());
+  z.next_out = out.data();
+  z.avail_out = static_cast<uInt>(out.size());
+  const int rc = deflate(&z, Z_FINISH);
+  out.resize(z.total_out);
+  deflateEnd(&z);
+  return rc == Z_STREAM_END;
+}
+
 tm_zip ZipTime(const fs::path& file) {
   tm_zip t{};
   std::error_code ec;
@@ -65,6 +116,37 @@ bool ReadWhole(const fs::path& file, std::vector<char>& out) {
   return !in.bad();
 }
 
+// An entry written raw: deflated, then the 12-byte header (its last byte the checksum's
+// top byte, which a reader tests the password by) and the data, encrypted.
+bool AddEncrypted(ZipWriter& zip, const zip_fileinfo& info, const std::string& entry, const std::vector<char>& bytes,
+                  uLong crc, int large) {
+  std::vector<std::uint8_t> packed;
+  if (!Deflate(bytes, zip.level, packed)) {
+    LogError("Zip: cannot compress the entry " + entry);
+    return false;
+  }
+  std::random_device random;
+  std::vector<std::uint8_t> out(kCryptHeader + packed.size());
+  for (std::size_t i = 0; i < kCryptHeader - 2; ++i) out[i] = static_cast<std::uint8_t>(random());
+  out[10] = static_cast<std::uint8_t>(crc >> 16);
+  out[11] = static_cast<std::uint8_t>(crc >> 24);
+  std::copy(packed.begin(), packed.end(), out.begin() + kCryptHeader);
+  ZipCrypto keys(zip.password);
+  for (std::uint8_t& b : out) b = keys.Encrypt(b);
+  if (zipOpenNewFileInZip4_64(zip.handle, entry.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, zip.level, 1,
+                              -MAX_WBITS, DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY, nullptr, 0, 0, 1, large) != ZIP_OK) {
+    LogError("Zip: cannot add the entry " + entry);
+    return false;
+  }
+  bool ok = true;
+  constexpr std::size_t kBlock = 4096;
+  for (std::size_t at = 0; at < out.size() && ok; at += kBlock)
+    ok = zipWriteInFileInZip(zip.handle, out.data() + at, static_cast<unsigned>(std::min(kBlock, out.size() - at))) == ZIP_OK;
+  ok = zipCloseFileInZipRaw64(zip.handle, bytes.size(), crc) == ZIP_OK && ok;
+  if (!ok) LogError("Zip: cannot write the entry " + entry);
+  return ok;
+}
+
 bool AddFile(ZipWriter& zip, const fs::path& file, const std::string& entry) {
   std::vector<char> bytes;
   if (!ReadWhole(file, bytes)) {
@@ -73,12 +155,11 @@ bool AddFile(ZipWriter& zip, const fs::path& file, const std::string& entry) {
   }
   zip_fileinfo info{};
   info.tmz_date = ZipTime(file);
-  // Traditional encryption keys its header check on the file's checksum.
   const uLong crc = crc32(0, reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uInt>(bytes.size()));
-  const char* password = zip.password.empty() ? nullptr : zip.password.c_str();
   const int large = bytes.size() >= 0xffffffffu ? 1 : 0;
+  if (!zip.password.empty()) return AddEncrypted(zip, info, entry, bytes, crc, large);
   if (zipOpenNewFileInZip3_64(zip.handle, entry.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, zip.level, 0,
-                              -MAX_WBITS, DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY, password, crc, large) != ZIP_OK) {
+                              -MAX_WBITS, DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY, nullptr, 0, large) != ZIP_OK) {
     LogError("Zip: cannot add the entry " + entry);
     return false;
   }
@@ -151,31 +232,95 @@ std::string LastPart(const std::string& name) {
   return at == std::string::npos ? name : name.substr(at + 1);
 }
 
+// The reader's current entry, decrypted with `password` and inflated here; false with a
+// log line when the password is wrong or the entry is damaged.
+bool ReadEncrypted(unzFile unz, const unz_file_info64& info, const std::string& password, const std::string& name,
+                   std::size_t block, std::vector<char>& out) {
+  if (password.empty()) {
+    LogError("Unzip: the entry " + name + " is locked with a password");
+    return false;
+  }
+  int method = 0, level = 0;
+  if (unzOpenCurrentFile2(unz, &method, &level, 1) != UNZ_OK) {
+    LogError("Unzip: cannot open the entry " + name);
+    return false;
+  }
+  std::vector<std::uint8_t> raw;
+  std::vector<char> buf(block);
+  int n = 0;
+  while ((n = unzReadCurrentFile(unz, buf.data(), static_cast<unsigned>(buf.size()))) > 0) raw.insert(raw.end(), buf.begin(), buf.begin() + n);
+  unzCloseCurrentFile(unz);
+  ZipCrypto keys(password);
+  for (std::uint8_t& b : raw) b = keys.Decrypt(b);
+  // The header's last byte: the checksum's top byte, or the time's when sizes follow the data.
+  const std::uint8_t check = (info.flag & 8) ? static_cast<std::uint8_t>(info.dosDate >> 8) : static_cast<std::uint8_t>(info.crc >> 24);
+  if (n < 0 || raw.size() < kCryptHeader || raw[kCryptHeader - 1] != check) {
+    LogError("Unzip: a wrong password for the entry " + name);
+    return false;
+  }
+  out.clear();
+  if (method == 0) {
+    out.assign(raw.begin() + kCryptHeader, raw.end());
+  } else if (method == Z_DEFLATED) {
+    z_stream z{};
+    if (inflateInit2(&z, -MAX_WBITS) != Z_OK) return false;
+    z.next_in = raw.data() + kCryptHeader;
+    z.avail_in = static_cast<uInt>(raw.size() - kCryptHeader);
+    int rc = Z_OK;
+    while (rc == Z_OK) {
+      z.next_out = reinterpret_cast<Bytef*>(buf.data());
+      z.avail_out = static_cast<uInt>(buf.size());
+      rc = inflate(&z, Z_NO_FLUSH);
+      out.insert(out.end(), buf.data(), buf.data() + (buf.size() - z.avail_out));
+    }
+    inflateEnd(&z);
+    if (rc != Z_STREAM_END) {
+      LogError("Unzip: the entry " + name + " is damaged (or the password is wrong)");
+      return false;
+    }
+  } else {
+    LogError("Unzip: the entry " + name + " is packed in a way this app does not read");
+    return false;
+  }
+  if (crc32(0, reinterpret_cast<const Bytef*>(out.data()), static_cast<uInt>(out.size())) != info.crc) {
+    LogError("Unzip: the entry " + name + " did not come out whole (a wrong password, or a damaged archive)");
+    return false;
+  }
+  return true;
+}
+
 // Writes the reader's current entry to `target` through a side file that becomes the
 // target only once the entry read whole with its checksum right.
 bool WriteEntry(unzFile unz, const std::string& password, const std::string& name, const fs::path& target,
                 std::size_t block) {
+  unz_file_info64 info{};
+  if (unzGetCurrentFileInfo64(unz, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK) return false;
+  std::vector<char> encrypted;
+  if ((info.flag & 1) && !ReadEncrypted(unz, info, password, name, block, encrypted)) return false;
   std::error_code ec;
   if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
-  const int opened = password.empty() ? unzOpenCurrentFile(unz) : unzOpenCurrentFilePassword(unz, password.c_str());
-  if (opened != UNZ_OK) {
-    LogError("Unzip: cannot open the entry " + name);
-    return false;
-  }
   const fs::path part = target.string() + ".part";
   std::ofstream out(part, std::ios::binary | std::ios::trunc);
-  std::vector<char> buf(block);
-  int n = 0;
   bool ok = static_cast<bool>(out);
-  while (ok && (n = unzReadCurrentFile(unz, buf.data(), static_cast<unsigned>(buf.size()))) > 0) ok = static_cast<bool>(out.write(buf.data(), n));
-  if (n < 0) ok = false;
+  if (info.flag & 1) {
+    for (std::size_t at = 0; ok && at < encrypted.size(); at += block)
+      ok = static_cast<bool>(out.write(encrypted.data() + at, static_cast<std::streamsize>(std::min(block, encrypted.size() - at))));
+  } else if (unzOpenCurrentFile(unz) != UNZ_OK) {
+    LogError("Unzip: cannot open the entry " + name);
+    ok = false;
+  } else {
+    std::vector<char> buf(block);
+    int n = 0;
+    while (ok && (n = unzReadCurrentFile(unz, buf.data(), static_cast<unsigned>(buf.size()))) > 0) ok = static_cast<bool>(out.write(buf.data(), n));
+    if (n < 0) ok = false;
+    ok = unzCloseCurrentFile(unz) == UNZ_OK && ok;  // UNZ_CRCERROR: a damaged entry
+  }
   out.close();
-  const int closed = unzCloseCurrentFile(unz);  // UNZ_CRCERROR: a wrong password or a damaged entry
-  ok = ok && out && closed == UNZ_OK;
+  ok = ok && out;
   if (ok) fs::rename(part, target, ec);
   if (!ok || ec) {
     fs::remove(part, ec);
-    LogError("Unzip: the entry " + name + " did not come out whole (a wrong password, or a damaged archive)");
+    LogError("Unzip: the entry " + name + " did not come out whole");
     return false;
   }
   return true;
