@@ -253,8 +253,9 @@ void MusicPickerList::RowPicked(int row) {
 
 void MusicPickerList::DoWindow(int) {
   const eng::Rect area = ListArea();
-  if (songs_ + folders_ == 0) {
-    // Nothing to pick: the note, under the Cancel and Back rows where there are any.
+  if (songs_ + folders_ == 0 && folder == root) {
+    // Nothing to pick: the note, under the Cancel row where there is one (in a subfolder
+    // the way back is the row to touch).
     const float top = static_cast<float>(rows_.size()) * rowSize.y;
     Gui::Label({area.x, area.y + top, area.width, area.height - top}, emptyNote_, "PickerNote");
     if (rows_.empty()) return;

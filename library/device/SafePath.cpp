@@ -10,7 +10,10 @@ bool IsInsideFolder(const std::string& folder, const std::string& path) {
   std::error_code ec;
   const fs::path root = fs::weakly_canonical(fs::path(folder), ec);
   if (ec || root.empty()) return false;
-  const fs::path full = fs::weakly_canonical(fs::path(path), ec);
+  std::string p = path;
+  for (char& c : p)
+    if (c == '\\') c = '/';
+  const fs::path full = fs::weakly_canonical(fs::path(p), ec);
   if (ec) return false;
   // A separator after the folder, so "Photos-old" is not inside "Photos".
   std::string r = root.string();

@@ -12,7 +12,8 @@ namespace sg {
 // dots are resolved. Backslashes count as "/" first.
 std::optional<std::string> PathInside(const std::string& folder, std::string_view name);
 
-// Whether `path` lies inside `folder` (not the folder itself), on their canonical paths.
+// Whether `path` lies inside `folder` (not the folder itself), on their canonical paths,
+// backslashes counted as "/".
 bool IsInsideFolder(const std::string& folder, const std::string& path);
 
 }  // namespace sg

@@ -49,6 +49,8 @@ const std::map<std::string, int> kScreens = {
     {"_TestSwitch", 42},
     {"SwitchKeyTest", 43},
     {"SwitchKeyEvents", 44},
+    {"VideoPickerStep2", 33},
+    {"PellumMediaPicker", 34},
 };
 // The recording screen and the name screen show their buttons step by step; their
 // tests are in tests/scenes/recording_screens_test.cpp.
@@ -130,6 +132,15 @@ const Link kMap[] = {
     {"ManageRecorded2", "ButtonManageRecordedHome", "_ManageRecorded"},
     {"ManageRecorded2", "ButtonMainMenu", "MainMenu"},
     {"MediaPicker", "ButtonMainMenu", "MainMenu"},
+    {"MediaPicker", "ButtonPickSong", "MediaPicker"},  // the pickers open over the screen
+    {"MediaPicker", "ButtonPickVideo", "MediaPicker"},
+    {"MediaPicker", "ButtonStopSong", "MediaPicker"},
+    {"VideoPickerStep2", "ButtonAnotherVideo", "MediaPicker"},
+    {"VideoPickerStep2", "ButtonMainMenu", "MainMenu"},
+    {"PellumMediaPicker", "ImagePickerButton", "PellumMediaPicker"},
+    {"PellumMediaPicker", "CameraPickerButton", "PellumMediaPicker"},
+    {"PellumMediaPicker", "SaveToPicturesButton", "PellumMediaPicker"},
+    {"PellumMediaPicker", "ButtonMainMenu", "MainMenu"},
     {"MediaPickerPlaySong", "ButtonMainMenu", "MainMenu"},
     {"_2ChooseLearner", "ButtonMainMenu", "MainMenu"},
     {"SwitchOptions", "ButtonLoadLevelWithPrefs", "MainMenu"},
