@@ -4,7 +4,8 @@ cmake_minimum_required(VERSION 3.16)
 # is not met by "log: FingerBeginSwitch"). A line starting with "!" names text that no
 # output line may contain. Blank lines and lines starting with "#" are skipped.
 # "{track N}" in a line stands for the title of preset track N (assets/songs/songs.txt),
-# so the files do not depend on the order of the preset songs.
+# so the files do not depend on the order of the preset songs. "{home}" stands for the
+# run's home folder and "{env:NAME}" for the variable NAME the test gives the run.
 #
 # With -DOUTPUT=FILE -DEXPECTED=FILE it checks a saved output instead (the matcher's own tests).
 if(DEFINED OUTPUT)
@@ -81,6 +82,13 @@ while(TRUE)
       message(FATAL_ERROR "there is no preset track ${n}\n(in ${expected_file})")
     endif()
     string(REPLACE "{track ${n}}" "${track_${n}}" line "${line}")
+  endwhile()
+  if(DEFINED WORKDIR)
+    string(REPLACE "{home}" "${WORKDIR}/home" line "${line}")
+  endif()
+  while(line MATCHES "{env:([A-Za-z_0-9]+)}")
+    set(var ${CMAKE_MATCH_1})
+    string(REPLACE "{env:${var}}" "$ENV{${var}}" line "${line}")
   endwhile()
   if(line MATCHES "^!(.*)$")
     string(FIND "${out}" "${CMAKE_MATCH_1}" pos)
