@@ -202,6 +202,17 @@ TEST_F(MediaScreensTest, AFailedSaveIsNotSuccessTheScreenStaysAndSaysWhy) {
   EXPECT_EQ(h.scene().name(), "MediaPicker");
   EXPECT_EQ(Text("SongTitleText"), "The pictures cannot be saved: the Photos folder cannot be made");
 
+  // A thumbnail that cannot be written (a folder of that name with a file in it).
+  fs::remove(fs::path(photos).parent_path());
+  fs::create_directories(photos + "_thmb.png/in the way");
+  p.pellumVideoPicker->SaveToPicturesVideoClicked();
+  h.Frames(6);
+  EXPECT_TRUE(fs::exists(photos + ".png")) << "the picture itself was saved";
+  EXPECT_EQ(h.scene().name(), "MediaPicker") << "a failed thumbnail save opens no next step";
+  EXPECT_EQ(Text("SongTitleText"), "The pictures could not be saved in " + photos);
+  fs::remove_all(photos);
+  std::ofstream(fs::path(photos).parent_path()) << "a file";
+
   h.Load("PellumMediaPicker");
   h.Frames(2);
   auto* screen = h.Find("PellumMediaPicker")->GetComponent<sg::PellumMediaPicker>();
