@@ -318,8 +318,12 @@ TEST(GameManager2Scenes, ItsSceneOperationsLoadByIndexOrNameWithTheirLogLines) {
     c.op();
     app.Frames(1);
     EXPECT_EQ(app.scene().name(), c.name);
-    if (c.index >= 0) EXPECT_EQ(app.scene().buildIndex(), c.index);
-    if (c.log) EXPECT_TRUE(app.Logged(c.log));
+    if (c.index >= 0) {
+      EXPECT_EQ(app.scene().buildIndex(), c.index);
+    }
+    if (c.log) {
+      EXPECT_TRUE(app.Logged(c.log));
+    }
   }
   EXPECT_EQ(GameManager2::GetLevelIndex(2), 7);
 }
