@@ -15,6 +15,13 @@ using eng::Prefs;
 using sg::GameManager;
 using sg::GameManager2;
 
+// "T3": built by appending (GCC 12 warns wrongly about a one-letter literal + to_string).
+std::string Named(const char* prefix, std::size_t k) {
+  std::string s = prefix;
+  s += std::to_string(k);
+  return s;
+}
+
 class GameManager2Test : public test::GameManagerTest {
  protected:
   void SetUp() override {
@@ -156,7 +163,7 @@ TEST_F(GameManager2Test, ItsStateIsItsOwnAndItsPlayerWrapsOrWaitsOnAnEmptyList) 
 
 TEST_F(GameManager2Test, StartUpReloadsTheListsClosingGapsAndPicksItsHandler) {
   for (int k : {1, 3, 7}) {
-    Prefs::SetString("PlaylistSong" + std::to_string(k) + "Title", "T" + std::to_string(k));
+    Prefs::SetString("PlaylistSong" + std::to_string(k) + "Title", Named("T", static_cast<std::size_t>(k)));
     Prefs::SetString("PlaylistSong" + std::to_string(k) + "Name", std::to_string(k));
   }
   Prefs::SetString("CustomSong24Title", "Mine");
@@ -264,7 +271,7 @@ TEST_F(GameManager2Test, ItsStoreRefusesDuplicatesAndTheTwentyFifthAndWritesNoMo
   EXPECT_EQ(g_refreshed[2], 0) << "the recorded editor is not refreshed from here";
   EXPECT_TRUE(GameManager::myPlayListTitle.empty());
 
-  for (int i = 2; i <= 24; ++i) GameManager2::CheckSongListForDuplicates("T" + std::to_string(i), std::to_string(i), i, 0);
+  for (int i = 2; i <= 24; ++i) GameManager2::CheckSongListForDuplicates(Named("T", static_cast<std::size_t>(i)), std::to_string(i), i, 0);
   GameManager2::CheckSongListForDuplicates("Extra", "9", 25, 0);
   EXPECT_EQ(GameManager2::myPlayListTitle.size(), 24u);
   EXPECT_EQ(Prefs::GetInt("PlaylistTotal"), 24);
@@ -280,7 +287,7 @@ TEST_F(GameManager2Test, ItsStoreRefusesDuplicatesAndTheTwentyFifthAndWritesNoMo
     SCOPED_TRACE(c.total);
     GameManager2::myPlayListTitle.assign(c.lists, "t");
     GameManager2::myPlayListName.assign(c.lists, "1");
-    for (std::size_t i = 0; i < c.lists; ++i) GameManager2::myPlayListTitle[i] = "t" + std::to_string(i);
+    for (std::size_t i = 0; i < c.lists; ++i) GameManager2::myPlayListTitle[i] = Named("t", i);
     Prefs::SetInt("PlaylistTotal", c.total);
     GameManager2::UpdatePlaylistArray(3);
     int written = 0;
