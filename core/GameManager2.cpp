@@ -355,7 +355,13 @@ void GameManager2::PauseGame(bool p) {
   if (!dontPause) paused = p;
 }
 bool GameManager2::IsGamePaused() { return paused; }
-void GameManager2::ResetGameState() { Prefs::DeleteAll(); }
+void GameManager2::ResetGameState() {
+  Prefs::DeleteAll();
+  // As GameManager's: the playlist in memory goes with its keys.
+  myPlayListTitle.clear();
+  myPlayListName.clear();
+  playlistCountGM = 0;
+}
 
 // [SECTION] Playlist store
 

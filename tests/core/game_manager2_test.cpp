@@ -294,6 +294,11 @@ TEST_F(GameManager2Test, ItsStoreRefusesDuplicatesAndTheTwentyFifthAndWritesNoMo
     for (int k = 1; k <= 24; ++k) written += Prefs::HasKey("PlaylistSong" + std::to_string(k) + "Title") ? 1 : 0;
     EXPECT_EQ(written, c.written);
   }
+  // A reset forgets the playlist in memory with its keys: the next add is entry 1.
+  GameManager2::ResetGameState();
+  GameManager2::CheckSongListForDuplicates("t0", "4", 1, 3);
+  EXPECT_EQ(GameManager2::myPlayListTitle, (std::vector<std::string>{"t0"}));
+  EXPECT_EQ(Prefs::GetString("PlaylistSong1Name"), "4");
   for (auto& f : GameManager::playlistRefresh) f = nullptr;
 }
 
