@@ -66,8 +66,8 @@ class ZipCrypto {
     return static_cast<std::uint32_t>(crc32(c ^ 0xffffffffu, &b, 1) ^ 0xffffffffu);
   }
   std::uint8_t Stream() const {
-    const std::uint16_t t = static_cast<std::uint16_t>(keys_[2] | 2);
-    return static_cast<std::uint8_t>((t * (t ^ 1)) >> 8);
+    const std::uint32_t t = (keys_[2] | 2) & 0xffffu;  // unsigned: the product passes 2^31
+    return static_cast<std::uint8_t>((t * (t ^ 1u)) >> 8);
   }
   void Update(std::uint8_t c) {
     keys_[0] = Crc(keys_[0], c);
