@@ -36,6 +36,8 @@ std::mutex g_mu;  // the camera's thread finishes its operation under it
 Operation g_save, g_load;
 std::uint64_t g_serials = 0;
 int g_maxWidth = 0, g_maxHeight = 0;
+// Declared after what it finishes into, so at exit it is joined before those go.
+std::jthread g_camera;
 
 std::uint64_t Begin(Operation& op) {
   std::lock_guard lk(g_mu);
@@ -152,12 +154,13 @@ void StreamNative::LoadCameraPicker(int maxWidth, int maxHeight) {
   }
   eng::Log("LoadCameraPicker: taking a picture with " + cameras.front());
   // A camera takes its time to start; the frames go on meanwhile.
-  std::thread([serial, device = cameras.front(), maxWidth, maxHeight] {
+  if (g_camera.joinable()) g_camera.join();  // an earlier picture still on its way
+  g_camera = std::jthread([serial, device = cameras.front(), maxWidth, maxHeight] {
     std::string error;
     Bytes png = eng::Media::CameraPicture(device, maxWidth, maxHeight, &error);
     const bool ok = !png.empty();
     Finish(g_load, serial, ok, std::move(png), ok ? std::string() : "LoadCameraPicker: " + error);
-  }).detach();
+  });
 }
 
 bool StreamNative::CheckSaveImageDone() { return Done(g_save); }
