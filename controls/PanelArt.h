@@ -9,7 +9,7 @@
 
 namespace sg::panels {
 
-enum class Kind { Pill, Ring, AddMark, RemoveMark, Backdrop, Card, Microphone };
+enum class Kind { Pill, Ring, AddMark, RemoveMark, Backdrop, Card, Microphone, InfoTab };
 
 struct PanelArt {
   const char* file;  // "<file>.png"
@@ -22,7 +22,8 @@ struct PanelArt {
 enum class Panel : int { SongRow, PlaylistRow, RowHighlight, RowRemove, AddMark, RemoveMark, SongsBackdrop,
                          PlaylistBackdrop, WarningCard, SmallWarningCard, ManageRow, ManageRowLit, ManageRowRing,
                          PickerBackdrop, PickerSong, PickerFolder, PickerUp, PickerChosen, Microphone0, Microphone1,
-                         Microphone2, Microphone3, NameCard, NameField, NameFieldSmall };
+                         Microphone2, Microphone3, NameCard, NameField, NameFieldSmall, PlaylistNameField,
+                         InfoPanel, ChoiceRowRing, PlaylistFileRow, PlaylistFileRowLit };
 
 inline constexpr PanelArt kPanels[] = {
     {"row_song", 248, 36, Kind::Pill, 0xffffff, 1},
@@ -55,9 +56,32 @@ inline constexpr PanelArt kPanels[] = {
     // The white fields the names are typed into.
     {"field_name", 500, 60, Kind::Pill, 0xffffff, 1},
     {"field_name_small", 250, 44, Kind::Pill, 0xffffff, 1},
+    // The field a playlist's name is typed into.
+    {"field_playlist", 300, 44, Kind::Pill, 0xffffff, 1},
+    // The main menu's info panel: a slab with its "i" tab at the right end.
+    {"info_panel", 300, 124, Kind::InfoTab, 0x1098ad, 1},
+    // Around the custom song chosen last on its choice screen (rows of 300 x 38).
+    {"row_choice_ring", 316, 54, Kind::Ring, 0xffd43b, 1},
+    // The saved playlists' rows on the load screen, and a row under the finger.
+    {"row_playlist_file", 340, 56, Kind::Pill, 0xffffff, 1},
+    {"row_playlist_file_lit", 340, 56, Kind::Pill, 0xffe066, 1},
 };
 inline constexpr int kPanelCount = static_cast<int>(std::size(kPanels));
 
 constexpr const PanelArt& PanelOf(Panel p) { return kPanels[static_cast<int>(p)]; }
+
+// The main menu's backgrounds, one shown at a time: the menu sky at other hours, each
+// a gradient from the top colour through the middle one to the bottom one.
+struct MenuSky {
+  const char* file;  // "<file>.png", 1024 x 768
+  unsigned top, middle, bottom;  // 0xRRGGBB
+};
+inline constexpr MenuSky kMenuSkies[] = {
+    {"menu_background", 0x383385, 0x545cb3, 0x7385d1},         // evening, the other menus' sky
+    {"menu_background_dawn", 0x5a3d8c, 0xb56aa0, 0xf0a878},    // dawn
+    {"menu_background_sea", 0x1c3d6e, 0x2c7aa8, 0x4fb3c8},     // the sea
+    {"menu_background_meadow", 0x2f5a8c, 0x4f8fbf, 0x74b86b},  // a meadow under a day sky
+};
+inline constexpr int kMenuSkyCount = static_cast<int>(std::size(kMenuSkies));
 
 }  // namespace sg::panels

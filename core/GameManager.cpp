@@ -465,13 +465,20 @@ eng::Routine GameManager::PlayLabelSoundCo(std::string soundToPlay) {
   return LoadAndPlay(*this, "file://" + songFilesLocation + soundToPlay);
 }
 
+namespace {
+std::string ChosenTitleOf(const GameManager* gm) {
+  if (Prefs::HasKey("SongTitleForGUI")) return Prefs::GetString("SongTitleForGUI");
+  // The default title names the default song, so screen and sound agree.
+  if (gm && gm->audioClips.size() > 14 && gm->audioClips[14]) return gm->audioClips[14]->name();
+  return GameManager::kDefaultSongTitle;
+}
+}  // namespace
+
+std::string GameManager::ChosenSongTitle() { return ChosenTitleOf(Find()); }
+
 std::string GameManager::GetSongTitle() {
-  if (dynamicGameMode == GM_MOMENTARY_SWITCH_PLAY || dynamicGameMode == GM_TIMED_SWITCH_PLAY) {
-    if (Prefs::HasKey("SongTitleForGUI")) return Prefs::GetString("SongTitleForGUI");
-    // The default title names the default song, so screen and sound agree.
-    if (audioClips.size() > 14 && audioClips[14]) return audioClips[14]->name();
-    return kDefaultSongTitle;
-  }
+  if (dynamicGameMode == GM_MOMENTARY_SWITCH_PLAY || dynamicGameMode == GM_TIMED_SWITCH_PLAY)
+    return ChosenTitleOf(this);
   int i = currentPlaylistSong - 1;
   if (i < 0 || i >= static_cast<int>(myPlayListTitle.size())) return "";
   return myPlayListTitle[static_cast<std::size_t>(i)];

@@ -152,6 +152,9 @@ class GameManager : public eng::Component {
   eng::Routine PlaySongCo(std::string customSongWithPath);
   eng::Routine PlayLabelSoundCo(std::string soundToPlay);
   std::string GetSongTitle();
+  // The chosen song's title, as the menus show it: "SongTitleForGUI", or while none is
+  // chosen the default track's (the screen's game manager's clip 14).
+  static std::string ChosenSongTitle();
   static constexpr const char* kDefaultSongTitle = "Old MacDonald Had a Farm";  // track 14's
 
   // [SECTION] Timed and momentary play

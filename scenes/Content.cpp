@@ -16,6 +16,7 @@ namespace {
 std::string g_loadedFrom;
 std::vector<std::shared_ptr<eng::AudioClip>> g_songs;
 std::shared_ptr<eng::AudioClip> g_click;
+std::shared_ptr<eng::AudioClip> g_menu;
 
 void LoadContent() {
   std::string dir = eng::Platform::assetPath() + "/audio";
@@ -50,6 +51,7 @@ void LoadContent() {
   }
   g_click = eng::AudioClip::FromFile(dir + "/click.ogg", "click");
   g_click->Preload();
+  g_menu = eng::AudioClip::FromFile(dir + "/menu.ogg", "menu");
 }
 }  // namespace
 
@@ -58,9 +60,22 @@ const std::vector<std::shared_ptr<eng::AudioClip>>& PresetSongs() {
   return g_songs;
 }
 
+std::array<std::string, 24> PresetTitles() {
+  std::array<std::string, 24> titles{};
+  const auto& clips = PresetSongs();
+  for (std::size_t k = 0; k < titles.size() && k < clips.size(); ++k)
+    if (clips[k]) titles[k] = clips[k]->name();
+  return titles;
+}
+
 std::shared_ptr<eng::AudioClip> ClickSound() {
   LoadContent();
   return g_click;
+}
+
+std::shared_ptr<eng::AudioClip> MenuMusic() {
+  LoadContent();
+  return g_menu;
 }
 
 GameManager& AddGameManager(eng::Scene& s, int gameMode) {

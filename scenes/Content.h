@@ -1,6 +1,8 @@
 // The app's own content that screens share: the 24 preset songs and the switch click.
 #pragma once
+#include <array>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/audio.h"
@@ -15,6 +17,11 @@ class GameManager;
 // or short song list logs an error and yields what could be read.
 const std::vector<std::shared_ptr<eng::AudioClip>>& PresetSongs();
 std::shared_ptr<eng::AudioClip> ClickSound();
+// The main menu's own tune.
+std::shared_ptr<eng::AudioClip> MenuMusic();
+// The preset songs' titles, track 0 first: the one list every screen names them by
+// (empty where a song is missing).
+std::array<std::string, 24> PresetTitles();
 
 // The object "GameManager" of a play screen: the game manager with its audio source
 // and the preset songs, set to the screen's mode.

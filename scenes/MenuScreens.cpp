@@ -6,6 +6,8 @@
 
 #include "controls/ButtonArt.h"
 #include "controls/GuardedButtons.h"
+#include "controls/MainMenu.h"
+#include "controls/SettingButtons.h"
 #include "controls/PanelArt.h"
 #include "controls/NavigationButtons.h"
 #include "core/GameManager.h"
@@ -14,6 +16,7 @@
 #include "engine/physics.h"
 #include "engine/platform.h"
 #include "engine/render.h"
+#include "library/SongNameLabels.h"
 #include "scenes/Content.h"
 #include "scenes/SettingScreens.h"
 
@@ -101,6 +104,15 @@ eng::TextMesh& AddMenuText(eng::Scene& s, const char* name, const std::string& t
   return t;
 }
 
+eng::TextMesh& AddChosenSongLine(eng::Scene& s, const char* caption, eng::Vec2 at, int size, float maxWidth) {
+  AddMenuText(s, "ChosenCaption", caption, at, size).anchor = eng::TextMesh::Anchor::MiddleRight;
+  eng::TextMesh& title = AddMenuText(s, "ChosenSong", "", {at.x + 16, at.y}, size);
+  title.anchor = eng::TextMesh::Anchor::MiddleLeft;
+  title.color = kCaptionColour;
+  title.maxWidth = maxWidth;
+  return title;
+}
+
 void BuildMenuFrame(eng::Scene& s, const char* title) {
   AddCameraAndBackground(s, "menu_background.png");
   AddMenuText(s, "Title", title, {512, 700}, 54);
@@ -140,14 +152,68 @@ eng::GameObject& AddPlaylistWarning(eng::Scene& s, const char* name, int card, e
 
 // [SECTION] The main menu and the screens before the play modes
 
+namespace {
+
+// The info panel at the left edge: at rest only its "i" tab shows; a touch slides it
+// out (100 pixels, from x -50 to 50) and turns on the sound toggle it holds.
+void AddInfoPanel(eng::Scene& s, float y) {
+  constexpr float kPanelZ = -3;
+  const panels::PanelArt& art = panels::PanelOf(panels::Panel::InfoPanel);
+  const float w = static_cast<float>(art.w), h = static_cast<float>(art.h);
+  eng::GameObject& panel = s.CreateObject("InfoPanel");
+  panel.transform().localPosition = {-50, y, kPanelZ};
+  auto& look = panel.AddComponent<eng::MeshRenderer>();
+  look.size = {w, h};
+  look.material.mainTexture = eng::Texture::Load(ButtonArtPath(std::string(art.file) + ".png"));
+  panel.AddComponent<eng::BoxCollider>(eng::Vec3{0, 0, 0}, eng::Vec3{w, h, 1});
+  panel.AddComponent<InfoController>();
+  // Left of the tab, so it is off the screen until the panel is out.
+  eng::GameObject& buttons = s.CreateObject("Buttons", &panel);
+  buttons.layer = eng::Layers::IgnoreRaycast;
+  buttons.transform().localPosition = {0, 5, -1};
+  ButtonSound& sound = AddSoundToggle(s, "ButtonSound", {0, 0}, 84);
+  sound.transform().SetParent(&buttons.transform());
+  sound.transform().localPosition = {0, 0, -1};
+  sound._activate = false;  // until the panel is out
+}
+
+// The menu's pictures behind everything, one shown at a time, and its music.
+void AddMenuLife(eng::Scene& s) {
+  if (eng::GameObject* still = s.FindAny("Background")) still->SetActive(false);
+  eng::GameObject& holder = s.CreateObject("Backgrounds");
+  holder.layer = eng::Layers::IgnoreRaycast;
+  auto& selector = holder.AddComponent<MainMenuBackgroundSelector>();
+  for (int k = 0; k < panels::kMenuSkyCount; ++k) {
+    eng::GameObject& bg = s.CreateObject("Background" + std::to_string(k + 1), &holder);
+    bg.layer = eng::Layers::IgnoreRaycast;
+    bg.transform().localPosition = {512, 384, 99};
+    auto& quad = bg.AddComponent<eng::MeshRenderer>();
+    quad.size = {static_cast<float>(eng::Platform::kScreenWidth), static_cast<float>(eng::Platform::kScreenHeight)};
+    quad.material.mainTexture = eng::Texture::Load(ButtonArtPath(std::string(panels::kMenuSkies[k].file) + ".png"));
+    bg.SetActive(false);  // the selector shows one
+    selector.backgrounds.push_back(&bg);
+  }
+  eng::GameObject& music = s.CreateObject("MainMenuMusic");
+  music.AddComponent<eng::AudioSource>().SetClip(MenuMusic());
+  music.AddComponent<MainMenu>();
+}
+
+}  // namespace
+
 void BuildMainMenu(eng::Scene& s) {
   BuildMenuFrame(s, "switchgroove");
   AddGameManager(s, GM::GM_MAIN_MENU);
   AddNoticeBoard(s, {512, 40}, false, 22);  // below the buttons
   AddOrientationFollower(s);
+  AddMenuLife(s);
 
-  // Play, songs and playlists, the song library, then the set-up and leaving.
-  constexpr float row[4] = {572, 434, 296, 150};
+  // The song that play starts with, under the title (raised a little to make room).
+  s.FindAny("Title")->transform().localPosition.y = 712;
+  AddChosenSongLine(s, "Song:", {404, 646}, 26, 560).gameObject().AddComponent<SongNameGuiTextMainMenu>();
+
+  // Play; songs, playlists and set-up; the song library. Three by three, then the info
+  // panel and Quit along the bottom.
+  constexpr float row[4] = {556, 420, 284, 148};
   AddSpriteButton<ButtonTimedSwitchPlay>(s, "ButtonTimedSwitchPlay", Pair::ButtonTimedSwitchPlayFrame,
                                          {kColumnX[0], row[0]}, kMenuWidth);
   AddSpriteButton<ButtonMomentarySwitchPlay>(s, "ButtonMomentarySwitchPlay", Pair::ButtonMomentarySwitchPlayFrame,
@@ -157,25 +223,25 @@ void BuildMainMenu(eng::Scene& s) {
   auto& userChooses = AddSpriteButton<ButtonSwitchUserChooseSong>(
       s, "ButtonSwitchUserChooseSong", Pair::ButtonSwitchUserChooseSongFrame, {kColumnX[2], row[0]}, kMenuWidth);
   userChooses.playlistWarning = &AddPlaylistWarning(s, "PlaylistWarning", static_cast<int>(panels::Panel::SmallWarningCard),
-                                                    {487, 150}, {"No playlist yet", "Make one: Create Playlist"});
+                                                    {487, row[3]}, {"No playlist yet", "Make one: Create Playlist"});
 
   AddSpriteButton<ButtonChooseSong>(s, "ButtonChooseSong", Pair::ButtonChooseSongFrame, {kColumnX[0], row[1]},
                                     kMenuWidth);
   AddSpriteButton<ButtonCreatePlayList>(s, "ButtonCreatePlayList", Pair::ButtonCreatePlayListFrame,
                                         {kColumnX[1], row[1]}, kMenuWidth);
-  AddSpriteButton<ButtonManageCustomAudio>(s, "ButtonManageCustomAudio", Pair::ButtonManageCustomAudioFrame,
-                                           {kColumnX[2], row[1]}, kMenuWidth);
-
-  AddSpriteButton<ButtonManageRecordedHome>(s, "ButtonManageRecordedHome", cells::FaceOf(cells::Variant::RecordedSongs),
-                                            {kColumnX[0], row[2]}, kMenuWidth);
-  AddSpriteButton<ButtonRecordSounds>(s, "ButtonRecordSounds", Pair::ButtonRecordSoundsFrame, {kColumnX[1], row[2]},
-                                      kMenuWidth);
   auto& options =
-      AddSkinButton<ButtonLoadLevel>(s, "ButtonSwitchOptions", skins::Skin::SwitchOptions, {kColumnX[2], row[2]});
+      AddSkinButton<ButtonLoadLevel>(s, "ButtonSwitchOptions", skins::Skin::SwitchOptions, {kColumnX[2], row[1]});
   options.levelToLoad = "SwitchOptions";
 
+  AddSpriteButton<ButtonManageCustomAudio>(s, "ButtonManageCustomAudio", Pair::ButtonManageCustomAudioFrame,
+                                           {kColumnX[0], row[2]}, kMenuWidth);
+  AddSpriteButton<ButtonManageRecordedHome>(s, "ButtonManageRecordedHome", cells::FaceOf(cells::Variant::RecordedSongs),
+                                            {kColumnX[1], row[2]}, kMenuWidth);
+  AddSpriteButton<ButtonRecordSounds>(s, "ButtonRecordSounds", Pair::ButtonRecordSoundsFrame, {kColumnX[2], row[2]},
+                                      kMenuWidth);
+
   // Quit sits apart at the right, under nothing it could be mistaken for.
-  AddSkinButton<ButtonBackStart>(s, "ButtonBackStart", skins::Skin::ChooseLearner, {kColumnX[0], row[3]});
+  AddInfoPanel(s, row[3]);
   const float quitWidth = ShownWidth(Pair::ButtonQuitFrame);
   AddSpriteButton<ButtonQuit>(s, "ButtonQuit", Pair::ButtonQuitFrame, {kGridRight - quitWidth / 2, row[3]}, quitWidth);
 }
@@ -248,10 +314,13 @@ void BuildChooseSongSwitchPlayPreset(eng::Scene& s) {
   BuildMenuFrame(s, "Choose a Preset Song");
   AddGameManager(s, GM::GM_MAIN_MENU);
   AddSongList(s, 0, kChoiceHearY);
-  const auto x = ButtonRowX({ShownWidth(Pair::ButtonCustomMusicFrame), kMenuWidth});
+  const float wCustom = ShownWidth(Pair::ButtonCustomMusicFrame);
+  const auto x = ButtonRowX({wCustom, SkinWidth(skins::Skin::RecordedSongsChoice), kMenuWidth});
   AddSpriteButton<ButtonChooseSongCustomMusic>(s, "ButtonChooseSongCustomMusic", Pair::ButtonCustomMusicFrame,
-                                               {x[0], kChoiceBottomY}, ShownWidth(Pair::ButtonCustomMusicFrame));
-  AddSpriteButton<ButtonMainMenu>(s, "ButtonMainMenu", Pair::ButtonMainMenuFrame, {x[1], kChoiceBottomY}, kMenuWidth);
+                                               {x[0], kChoiceBottomY}, wCustom);
+  AddSkinButton<ButtonLoadLevel>(s, "ButtonChooseRecordedMusic", skins::Skin::RecordedSongsChoice, {x[1], kChoiceBottomY})
+      .levelToLoad = "ChooseSongSwitchPlayRecorded";
+  AddSpriteButton<ButtonMainMenu>(s, "ButtonMainMenu", Pair::ButtonMainMenuFrame, {x[2], kChoiceBottomY}, kMenuWidth);
 }
 
 void BuildChooseSongSwitchPlayCustom(eng::Scene& s) {
@@ -262,6 +331,19 @@ void BuildChooseSongSwitchPlayCustom(eng::Scene& s) {
   AddSpriteButton<ButtonChoosePresetMusic>(s, "ButtonChoosePresetMusic", Pair::ButtonPresetMusicFrame,
                                            {x[0], kChoiceBottomY}, ShownWidth(Pair::ButtonPresetMusicFrame));
   AddSkinButton<ButtonManageMusic>(s, "ButtonManageMusic", skins::Skin::ManageMusic, {x[1], kChoiceBottomY});
+  AddSpriteButton<ButtonMainMenu>(s, "ButtonMainMenu", Pair::ButtonMainMenuFrame, {x[2], kChoiceBottomY}, kMenuWidth);
+}
+
+void BuildChooseSongSwitchPlayRecorded(eng::Scene& s) {
+  BuildMenuFrame(s, "Choose a Recorded Song");
+  AddGameManager(s, GM::GM_MAIN_MENU);
+  AddSongList(s, 1, kChoiceHearY);
+  const float wPreset = ShownWidth(Pair::ButtonPresetMusicFrame), wCustom = ShownWidth(Pair::ButtonCustomMusicFrame);
+  const auto x = ButtonRowX({wPreset, wCustom, kMenuWidth});
+  AddSpriteButton<ButtonChoosePresetMusic>(s, "ButtonChoosePresetMusic", Pair::ButtonPresetMusicFrame,
+                                           {x[0], kChoiceBottomY}, wPreset);
+  AddSpriteButton<ButtonChooseSongCustomMusic>(s, "ButtonChooseSongCustomMusic", Pair::ButtonCustomMusicFrame,
+                                               {x[1], kChoiceBottomY}, wCustom);
   AddSpriteButton<ButtonMainMenu>(s, "ButtonMainMenu", Pair::ButtonMainMenuFrame, {x[2], kChoiceBottomY}, kMenuWidth);
 }
 
@@ -282,7 +364,8 @@ void RegisterMenuScreens() {
 
   // The first five keep the indices the build list gave them; the scan list holds 12, the
   // playlist editors 9, 15 and 19, the custom-song screens 8, 11, 20 and 21, the recording
-  // screens 7, 16 and 30 to 32, the picture screens 10, 33 and 34.
+  // screens 7, 16 and 30 to 32, the picture screens 10, 33 and 34, the recorded songs'
+  // choice 50.
   struct Screen {
     int index;
     const char* name;
@@ -292,6 +375,7 @@ void RegisterMenuScreens() {
       {13, "ChooseSongSwitchPlayPreset", BuildChooseSongSwitchPlayPreset},
       {14, "ChooseSongSwitchPlayCustom", BuildChooseSongSwitchPlayCustom},
       {17, "_2ChooseLearner", BuildChooseLearner},
+      {50, "ChooseSongSwitchPlayRecorded", BuildChooseSongSwitchPlayRecorded},
   };
   for (const Screen& sc : screens) SceneManager::Register(sc.index, sc.name, sc.build);
 }

@@ -24,6 +24,7 @@ void BuildMomentarySwitchPlay(eng::Scene& s);
 void BuildTimedSwitchPlay(eng::Scene& s);
 void BuildChooseSongSwitchPlayPreset(eng::Scene& s);
 void BuildChooseSongSwitchPlayCustom(eng::Scene& s);
+void BuildChooseSongSwitchPlayRecorded(eng::Scene& s);
 void BuildChooseLearner(eng::Scene& s);
 
 // The camera with the touch dispatcher, the menu background and the screen's title:
@@ -32,6 +33,13 @@ void BuildMenuFrame(eng::Scene& s, const char* title);
 
 // A line of bold white text with a dark edge, centred at `at`, that touches pass through.
 eng::TextMesh& AddMenuText(eng::Scene& s, const char* name, const std::string& text, eng::Vec2 at, int size);
+
+// The yellow of captions and of what they name, on the menu sky.
+inline constexpr eng::Color kCaptionColour{1.0f, 0.95f, 0.6f, 1};
+
+// "Song:" (or another caption) ending at `at` and the chosen song's title after it, in
+// the captions' yellow, as wide as `maxWidth`; returns the title's text mesh.
+eng::TextMesh& AddChosenSongLine(eng::Scene& s, const char* caption, eng::Vec2 at, int size, float maxWidth);
 
 // The centres of a row of buttons of these widths, the row centred on the screen.
 std::vector<float> ButtonRowX(std::initializer_list<float> widths);

@@ -32,6 +32,7 @@ constexpr float kH = eng::Platform::kScreenHeight;
 constexpr float kBackdropZ = 50, kHighlightZ = 40, kRemoveLookZ = 30, kRowZ = 20;
 constexpr float kNavY = 46, kNavH = 72;  // the row of buttons along the bottom
 constexpr float kHeadingY = 650;
+constexpr float kFileControlsY = 646;  // the load and save controls, inside the backdrops' top edge
 constexpr float kPlaylistX = 838;  // the middle of the playlist's two columns
 constexpr eng::Color kInk{0.17f, 0.13f, 0.25f, 1};
 
@@ -126,19 +127,26 @@ eng::GameObject& BuildEditorFrame(eng::Scene& s, const char* title, PlaylistEdit
   AddPanel(s, "SongsBackdrop", Panel::SongsBackdrop, {340, kH - 376, kBackdropZ});
   AddPanel(s, "PlaylistBackdrop", Panel::PlaylistBackdrop, {kPlaylistX, kH - 389, kBackdropZ});
   AddMenuText(s, "SongsHeading", "Touch a song to add it", {240, kHeadingY}, 24);
-  AddMenuText(s, "PlaylistHeading", "Playlist", {kPlaylistX, kHeadingY}, 30);
+  AddMenuText(s, "PlaylistHeading", "Playlist", {kPlaylistX - 100, kHeadingY}, 30);
 
   eng::GameObject& highLight = AddPanel(s, "HighLight", Panel::RowHighlight, {0, 0, kHighlightZ});
   highLight.SetActive(false);
   for (int i = 0; i < 24; ++i) editor.deleteButton[static_cast<std::size_t>(i)] = &AddPlaylistRow(s, i);
 
-  // The load-playlist control's two looks, above the songs.
-  eng::GameObject& live = AddSkinPicture(s, "LoadPlaylistLive", skins::Skin::LoadPlaylist, {552, kHeadingY, kRowZ});
-  eng::GameObject& dead = AddSkinPicture(s, "LoadPlaylistDead", skins::Skin::LoadPlaylistDead, {552, kHeadingY, kRowZ});
-  live.SetActive(false);
+  // The load-playlist control above the songs: grey until a playlist was saved, then a
+  // button to the saved playlists. The save control above the playlist beside it.
+  auto& live = AddSkinButton<ButtonLoadLevelSkins>(s, "LoadPlaylistLive", skins::Skin::LoadPlaylist, {544, kFileControlsY});
+  live.levelToLoad = "LoadPlaylist";
+  live.actionToPerform = "Load";
+  eng::GameObject& dead = AddSkinPicture(s, "LoadPlaylistDead", skins::Skin::LoadPlaylistDead, {544, kFileControlsY, kRowZ});
+  live.gameObject().SetActive(false);
   dead.SetActive(false);
-  editor.loadLive = &live;
+  editor.loadLive = &live.gameObject();
   editor.loadDead = &dead;
+  auto& save = AddSkinButton<ButtonLoadLevelSkins>(s, "ButtonSavePlaylist", skins::Skin::SavePlaylist,
+                                                   {kPlaylistX + 70, kFileControlsY});
+  save.levelToLoad = "SavePlaylist";
+  save.actionToPerform = "Save";
   editor.guiSkin = PlaylistEditorSkin();
   return highLight;
 }
@@ -240,9 +248,7 @@ void BuildCreatePlaylistPreset(eng::Scene& s) {
   auto& editor = s.CreateObject("CreatePlaylistPresetManager").AddComponent<CreatePlaylistPresetManager>();
   eng::GameObject& highLight = BuildEditorFrame(s, "Playlist: Preset Songs", editor);
   // The preset table is the preset clips' titles, which run in alphabetical order.
-  const auto& clips = PresetSongs();
-  for (std::size_t k = 0; k < 24; ++k)
-    CreatePlaylistPresetManager::presetSongTitle[k] = k < clips.size() && clips[k] ? clips[k]->name() : std::string();
+  CreatePlaylistPresetManager::presetSongTitle = PresetTitles();
   for (int k = 1; k <= 24; ++k) {
     auto& b = AddSongRow(s, "PresetSong" + std::to_string(k), k).AddComponent<PresetPlaylistSongButton>();
     b.songTitle = CreatePlaylistPresetManager::presetSongTitle[static_cast<std::size_t>(k - 1)];

@@ -1,5 +1,6 @@
 #include "scenes/SettingScreens.h"
 
+#include <array>
 #include <string>
 
 #include "controls/ButtonArt.h"
@@ -13,6 +14,8 @@
 #include "core/settings/HoldCounters.h"
 #include "core/settings/SettingWidgets.h"
 #include "core/settings/SwitchTests.h"
+#include "library/SongNameLabels.h"
+#include "playlists/SongChoice.h"
 #include "core/sprites/SpriteGlue.h"
 #include "engine/physics.h"
 #include "engine/prefs.h"
@@ -42,7 +45,6 @@ using GM = GameManager;
 constexpr float kControlZ = -1;
 constexpr float kDigitZ = -2;
 constexpr float kCardZ = -5;  // a pop-up stands in front of everything
-constexpr eng::Color kCaptionColour{1.0f, 0.95f, 0.6f, 1};
 constexpr eng::Color kCardInk{0.17f, 0.13f, 0.25f, 1};
 constexpr eng::Vec2 kBackAt{512, 80};
 
@@ -214,13 +216,8 @@ eng::GameObject& AddCheckBoxObject(eng::Scene& s, std::string name, CheckBox box
 
 void AddSongControls(eng::Scene& s, float y, bool chooseButton) {
   // The title as the choice screens left it (the default song's while nothing is chosen).
-  std::string title = eng::Prefs::HasKey("SongTitleForGUI") ? eng::Prefs::GetString("SongTitleForGUI") : "";
-  if (title.empty()) {
-    const auto& songs = PresetSongs();
-    title = songs.size() > static_cast<std::size_t>(kUnchosenTrack) ? songs[kUnchosenTrack]->name()
-                                                                    : GM::kDefaultSongTitle;
-  }
-  AddMenuText(s, "ChosenSong", "Song: " + title, {512, y + 72}, 30).color = kCaptionColour;
+  eng::TextMesh& shown = AddChosenSongLine(s, "Song:", {300, y + 72}, 30, 680);
+  shown.gameObject().AddComponent<SongNameForGUI>().selectedSongText = &shown;
 
   const auto x = chooseButton ? ButtonRowX({kHearWidth, kHearWidth}) : ButtonRowX({kHearWidth});
   AddHearAndStop(s, {x[0], y});
@@ -312,48 +309,45 @@ void AddReleaseRequiredBox(eng::Scene& s, float y) {
 void AddOrientationFollower(eng::Scene& s) { s.CreateObject("ScreenOrientation").AddComponent<ScreenOrientationChecker>(); }
 
 void AddSongList(eng::Scene& s, int family, float buttonsY) {
-  // The chosen song, as the last choice left it.
-  eng::TextMesh& caption = AddMenuText(s, "ChosenCaption", "Chosen:", {300, 645}, 30);
-  caption.anchor = eng::TextMesh::Anchor::MiddleRight;
-  std::string chosen = eng::Prefs::GetString("SongTitleForGUI");
-  if (!eng::Prefs::HasKey("SongTitleForGUI")) {
-    const auto& songs = PresetSongs();
-    chosen = songs.size() > static_cast<std::size_t>(kUnchosenTrack) ? songs[kUnchosenTrack]->name()
-                                                                     : GM::kDefaultSongTitle;
-  }
-  eng::TextMesh& shown = AddMenuText(s, "ChosenSong", chosen, {316, 645}, 30);
-  shown.anchor = eng::TextMesh::Anchor::MiddleLeft;
-  shown.color = kCaptionColour;
-  shown.maxWidth = 680;
+  // The chosen song, as the last choice left it; the manager and its label show it.
+  eng::TextMesh& shown = AddChosenSongLine(s, "Chosen:", {300, 645}, 30, 680);
+  if (family == 0) shown.gameObject().AddComponent<SongNameGuiText>();
+  else shown.gameObject().AddComponent<SongNameGuiTextCustom>();
 
   // The entries leave the hear and stop buttons alone: a song still playing keeps its
   // stop button, and the next hear plays the new choice.
   ButtonHearSong& hear = AddHearAndStop(s, {512, buttonsY});
   hear.whichLevel = family;
+  auto& choose = hear.gameObject().AddComponent<PlayMusicButtonChoose>();
+  choose.theStopButton = hear.theStopButton;
+  choose.hideStop = &hear.gameObject();
 
-  struct Entry {
-    int track;
-    std::string title;
-  };
-  std::vector<Entry> entries;
-  if (family == 0) {
-    const auto& songs = PresetSongs();
-    for (int t = 0; t < 24 && t < static_cast<int>(songs.size()); ++t) entries.push_back({t, songs[static_cast<std::size_t>(t)]->name()});
-  } else {
-    const char* prefix = family == 1 ? "RecordedSong" : "CustomSong";
-    for (int n = 24; n <= 47; ++n) {
-      const std::string key = prefix + std::to_string(n) + "Title";
-      if (eng::Prefs::HasKey(key)) entries.push_back({n, eng::Prefs::GetString(key)});
-    }
+  const char* prefix = family == 1 ? "RecordedSong" : "CustomSong";
+  if (family != 0) {
+    bool any = false;
+    for (int n = 24; n <= 47 && !any; ++n) any = eng::Prefs::HasKey(prefix + std::to_string(n) + "Title");
+    if (!any)
+      AddCaption(s, "NoSongs", family == 1 ? "No recorded songs yet" : "No custom songs yet: add them on Manage Music",
+                 {512, 440}, 30);
   }
-  if (entries.empty()) {
-    AddCaption(s, "NoSongs", family == 1 ? "No recorded songs yet" : "No custom songs yet: add them on Manage Music",
-               {512, 440}, 30);
-  }
+
+  // Entry k stands for track k - 1 (preset) or slot k + 23, always in the same place.
   const settingart::PictureArt& row = settingart::PictureOf(Picture::SongRow);
   constexpr float kColumnX[3] = {190, 512, 834};
   constexpr float kTopRow = 585, kRowStep = 44;
-  for (std::size_t i = 0; i < entries.size(); ++i) {
+  eng::GameObject* ring = nullptr;
+  if (family == 2) {
+    const panels::PanelArt& art = panels::PanelOf(panels::Panel::ChoiceRowRing);
+    ring = &s.CreateObject("SongHighlight");
+    ring->layer = eng::Layers::IgnoreRaycast;
+    auto& look = ring->AddComponent<eng::MeshRenderer>();
+    look.size = {static_cast<float>(art.w), static_cast<float>(art.h)};
+    look.material.mainTexture = Art(art.file);
+    ring->SetActive(false);
+  }
+  std::array<eng::GameObject*, 24> entries{};
+  std::array<eng::TextMesh*, 24> labels{};
+  for (int i = 0; i < 24; ++i) {
     const float cx = kColumnX[i / 8], cy = kTopRow - kRowStep * static_cast<float>(i % 8);
     const std::string name = "Song" + std::to_string(i + 1);
     eng::GameObject& o = s.CreateObject(name);
@@ -366,17 +360,38 @@ void AddSongList(eng::Scene& s, int family, float buttonsY) {
     label.layer = eng::Layers::IgnoreRaycast;
     label.transform().localPosition = {0, 0, -1};
     auto& t = label.AddComponent<eng::TextMesh>();
-    t.text = entries[i].title;
     t.fontSize = 20;
     t.bold = true;
     t.color = kCardInk;
     t.maxWidth = static_cast<float>(row.w) - 24;
     auto& entry = o.AddComponent<ButtonSong>();
-    entry.trackSelected = entries[i].track;
+    entry.trackSelected = family == 0 ? i : 24 + i;
     entry.whichLevel = family;
-    entry.customSongTitle = entries[i].title;
     entry.theTextMesh = &shown;
+    if (ring) {
+      auto& mark = o.AddComponent<ChooseCustomSongButton>();
+      mark.trackSelected = 24 + i;
+      mark.highLight = ring;
+      mark.highLightPosition = {cx, cy, kControlZ + 0.5f};  // behind the pill, around it
+    }
+    entries[static_cast<std::size_t>(i)] = &o;
+    labels[static_cast<std::size_t>(i)] = &t;
   }
+
+  if (family == 0) {
+    auto& manager = s.CreateObject("ChooseSongPresetManager").AddComponent<ChooseSongPresetManager>();
+    manager.presetSongTitle = PresetTitles();
+    manager.buttonText = labels;
+    manager.theTextMesh = &shown;
+    return;
+  }
+  auto fill = [&](ChooseSongSlotManager& manager) {
+    for (std::size_t i = 0; i < 24; ++i) manager.SongButton[i] = entries[i];
+    manager.SongButtonText = labels;
+    manager.theTextMesh = &shown;
+  };
+  if (family == 1) fill(s.CreateObject("ChooseSongRecordedManager").AddComponent<ChooseSongRecordedManager>());
+  else fill(s.CreateObject("ChooseSongCustomManager").AddComponent<ChooseSongCustomManager>());
 }
 
 // [SECTION] Switch Options

@@ -35,6 +35,9 @@ const std::map<std::string, int> kScreens = {
     {"MediaPickerPlaySong", 11},
     {"ChooseSongSwitchPlayPreset", 13},
     {"ChooseSongSwitchPlayCustom", 14},
+    {"ChooseSongSwitchPlayRecorded", 50},
+    {"SavePlaylist", 51},
+    {"LoadPlaylist", 52},
     {"CreatePlaylist", 15},
     {"CreatePlaylistRecorded", 19},
     {"_ManageRecorded", 16},
@@ -72,7 +75,6 @@ const Link kMap[] = {
     {"MainMenu", "ButtonManageRecordedHome", "_ManageRecorded"},
     {"MainMenu", "ButtonRecordSounds", "RecordSongForSwitchPlay"},
     {"MainMenu", "ButtonSwitchOptions", "SwitchOptions"},
-    {"MainMenu", "ButtonBackStart", "_2ChooseLearner"},
     {"MainMenu", "ButtonQuit", "quit"},
     {"TimedSwitchPlay", "ButtonLetsDoIt", "Playground"},
     {"TimedSwitchPlay", "ButtonMainMenu", "MainMenu"},
@@ -94,27 +96,43 @@ const Link kMap[] = {
     {"SwitchUserChoosesSong", "ButtonMainMenu", "MainMenu"},
     {"ChooseSongSwitchPlay", "ButtonMainMenu", "MainMenu"},
     {"ChooseSongSwitchPlayPreset", "ButtonChooseSongCustomMusic", "ChooseSongSwitchPlayCustom"},
+    {"ChooseSongSwitchPlayPreset", "ButtonChooseRecordedMusic", "ChooseSongSwitchPlayRecorded"},
     {"ChooseSongSwitchPlayPreset", "ButtonMainMenu", "MainMenu"},
     {"ChooseSongSwitchPlayPreset", "ButtonHearSong", "ChooseSongSwitchPlayPreset"},
     {"ChooseSongSwitchPlayCustom", "ButtonChoosePresetMusic", "ChooseSongSwitchPlayPreset"},
     {"ChooseSongSwitchPlayCustom", "ButtonManageMusic", "ManageCustomAudio"},
     {"ChooseSongSwitchPlayCustom", "ButtonMainMenu", "MainMenu"},
     {"ChooseSongSwitchPlayCustom", "ButtonHearSong", "ChooseSongSwitchPlayCustom"},
+    {"ChooseSongSwitchPlayRecorded", "ButtonChoosePresetMusic", "ChooseSongSwitchPlayPreset"},
+    {"ChooseSongSwitchPlayRecorded", "ButtonChooseSongCustomMusic", "ChooseSongSwitchPlayCustom"},
+    {"ChooseSongSwitchPlayRecorded", "ButtonMainMenu", "MainMenu"},
+    {"ChooseSongSwitchPlayRecorded", "ButtonHearSong", "ChooseSongSwitchPlayRecorded"},
     {"CreatePlaylistPreset", "ButtonCustomMusic", "CreatePlaylist"},
     {"CreatePlaylistPreset", "ButtonRecordedMusic", "CreatePlaylistRecorded"},
     {"CreatePlaylistPreset", "ButtonImDonePlaylist", "SwitchUserChoosesSong"},
     {"CreatePlaylistPreset", "ButtonClearPlaylistPreset", "CreatePlaylistPreset"},
     {"CreatePlaylistPreset", "ButtonMainMenu", "MainMenu"},
+    {"CreatePlaylistPreset", "ButtonSavePlaylist", "SavePlaylist"},
+    {"CreatePlaylistPreset", "LoadPlaylistLive", "LoadPlaylist"},
     {"CreatePlaylist", "ButtonPresetMusic", "CreatePlaylistPreset"},
     {"CreatePlaylist", "ButtonRecordedMusic", "CreatePlaylistRecorded"},
     {"CreatePlaylist", "ButtonImDonePlaylistManager", "CreatePlaylistPreset"},
     {"CreatePlaylist", "ButtonClearPlaylist", "CreatePlaylist"},
     {"CreatePlaylist", "ButtonMainMenu", "MainMenu"},
+    {"CreatePlaylist", "ButtonSavePlaylist", "SavePlaylist"},
+    {"CreatePlaylist", "LoadPlaylistLive", "LoadPlaylist"},
     {"CreatePlaylistRecorded", "ButtonPresetMusic", "CreatePlaylistPreset"},
     {"CreatePlaylistRecorded", "ButtonCustomMusic", "CreatePlaylist"},
     {"CreatePlaylistRecorded", "ButtonImDonePlaylistManager", "CreatePlaylistPreset"},
     {"CreatePlaylistRecorded", "ButtonClearPlaylistPresetSimple", "CreatePlaylistRecorded"},
     {"CreatePlaylistRecorded", "ButtonMainMenu", "MainMenu"},
+    {"CreatePlaylistRecorded", "ButtonSavePlaylist", "SavePlaylist"},
+    {"CreatePlaylistRecorded", "LoadPlaylistLive", "LoadPlaylist"},
+    {"SavePlaylist", "SavePlaylistGUI", "CreatePlaylistPreset"},
+    {"SavePlaylist", "ButtonCancelPlaylist", "CreatePlaylistPreset"},
+    {"SavePlaylist", "ButtonMainMenu", "MainMenu"},
+    {"LoadPlaylist", "ButtonCancelPlaylist", "CreatePlaylistPreset"},
+    {"LoadPlaylist", "ButtonMainMenu", "MainMenu"},
     {"ManageCustomAudio", "ButtonManageRecordedHome", "_ManageRecorded"},
     {"ManageCustomAudio", "ButtonMainMenu", "MainMenu"},
     {"ManageCustomAudio2", "ButtonPlayCustomSongManage", "ManageCustomAudio2"},
@@ -175,12 +193,15 @@ void Tap(test::Harness& h, const std::string& name) {
 }
 
 // The buttons a finger can reach when the screen opens: a play button's stop button waits
-// hidden in its place, and the entries of a song list are tested on their own
-// (tests/scenes/setting_screens_test.cpp).
+// hidden in its place, the load screen's own object is no button while it lists, and the
+// entries of a song list are tested on their own (tests/scenes/setting_screens_test.cpp).
 std::vector<sg::PressButton*> Buttons(test::Harness& h) {
   std::vector<sg::PressButton*> shown;
-  for (sg::PressButton* b : h.scene().FindComponents<sg::PressButton>())
-    if (b->gameObject().activeInHierarchy() && !dynamic_cast<sg::ButtonSong*>(b)) shown.push_back(b);
+  for (sg::PressButton* b : h.scene().FindComponents<sg::PressButton>()) {
+    auto* box = b->gameObject().GetComponent<eng::BoxCollider>();
+    if (b->gameObject().activeInHierarchy() && !dynamic_cast<sg::ButtonSong*>(b) && (!box || box->enabled()))
+      shown.push_back(b);
+  }
   return shown;
 }
 
@@ -191,9 +212,11 @@ TEST_F(MenuScreens, EveryButtonLeadsWhereTheMapSaysAndEveryButtonIsOnTheMap) {
   for (const Link& l : kMap) {
     SCOPED_TRACE(std::string(l.screen) + " / " + l.button);
     mapped[l.screen].insert(l.button);
-    // The play buttons start play only with a playlist (a clear button empties it again).
+    // The play buttons start play only with a playlist (a clear button empties it again),
+    // and the editors' load control is live once one was saved.
     eng::Prefs::SetString("PlaylistSong1Title", "Jingle Bells");
     eng::Prefs::SetString("PlaylistSong1Name", "8");
+    eng::Prefs::SetString("HasPlaylist", "True");
     h.Load(l.screen);
     h.Frames(2);
     Tap(h, l.button);
@@ -209,8 +232,10 @@ TEST_F(MenuScreens, EveryButtonLeadsWhereTheMapSaysAndEveryButtonIsOnTheMap) {
   for (const auto& [name, index] : kScreens) {
     SCOPED_TRACE(name);
     h.Load(name);
+    h.Frames(1);
     for (sg::PressButton* b : Buttons(h)) EXPECT_TRUE(mapped[name].count(b->gameObject().name)) << b->gameObject().name;
   }
+  EXPECT_FALSE(mapped["MainMenu"].count("ButtonBackStart")) << "Choose Learner leads to a screen that holds nothing";
 }
 
 // The way back is looked for on each screen as built: some button drawn there, touched,
@@ -260,14 +285,17 @@ TEST_F(MenuScreens, ButtonsAreBigWhollyOnScreenApartAndDrawn) {
       Box bb{o.name, c.x - box->size.x / 2, c.y - box->size.y / 2, c.x + box->size.x / 2, c.y + box->size.y / 2};
       // The playlist editors' rows fill the screen; their buttons stand in one lower row.
       const bool editor = name.rfind("CreatePlaylist", 0) == 0;
+      // ... and their load and save controls in the band between the title and the lists.
+      const bool fileControl = editor && (o.name == "LoadPlaylistLive" || o.name == "ButtonSavePlaylist");
       // A square button (a volume step, a check box) may be narrower.
       const bool square = box->size.x == box->size.y;
       EXPECT_GE(box->size.x, editor ? 190 : square ? 90 : 250) << o.name;
-      EXPECT_GE(box->size.y, editor ? 72 : 90) << o.name;
+      EXPECT_GE(box->size.y, fileControl ? 50 : editor ? 72 : 90) << o.name;
       EXPECT_GE(bb.x0, 0) << o.name;
       EXPECT_GE(bb.y0, 0) << o.name;
       EXPECT_LE(bb.x1, eng::Platform::kScreenWidth) << o.name;
-      EXPECT_LE(bb.y1, eng::Platform::kScreenHeight - 100) << o.name << " runs into the title";
+      // The editors' title is smaller and higher (44 px at y 728).
+      EXPECT_LE(bb.y1, eng::Platform::kScreenHeight - (editor ? 62 : 100)) << o.name << " runs into the title";
       for (const Box& other : boxes)
         EXPECT_FALSE(bb.x0 < other.x1 && other.x0 < bb.x1 && bb.y0 < other.y1 && other.y0 < bb.y1)
             << o.name << " overlaps " << other.name;

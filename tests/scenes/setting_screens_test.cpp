@@ -66,7 +66,7 @@ class SettingScreens : public test::AppTest {
   eng::AudioSource& music() { return *h.Find("GameManager")->GetComponent<eng::AudioSource>(); }
   float CellU(const char* name) { return h.Find(name)->GetComponent<sg::SpriteGlue>()->sprite->lowerLeftUV.x; }
   std::string Text(const char* name) { return h.Find(name)->GetComponent<eng::TextMesh>()->text; }
-  bool Active(const char* name) { return h.Find(name)->activeInHierarchy(); }
+  bool Active(const std::string& name) { return h.Find(name)->activeInHierarchy(); }
 };
 
 // Touchable where it is drawn: on the screen, clear of the title, big enough, and not
@@ -162,7 +162,8 @@ TEST_F(SettingScreens, ASongChosenFromTheListIsHeardAndPlaysInTimedPlay) {
   Tap("Song3");
 
   Open("TimedSwitchPlay");
-  EXPECT_EQ(Text("ChosenSong"), "Song: " + title);
+  EXPECT_EQ(Text("ChosenCaption"), "Song:");
+  EXPECT_EQ(Text("ChosenSong"), title);
   Tap("ButtonLetsDoIt");
   h.Seconds(1.1);
   h.Frames(1);
@@ -170,17 +171,20 @@ TEST_F(SettingScreens, ASongChosenFromTheListIsHeardAndPlaysInTimedPlay) {
   EXPECT_TRUE(music().isPlaying());
 }
 
-TEST_F(SettingScreens, TheCustomListShowsTheFilledSlotsOnly) {
+// Entry k stands for slot k + 23 wherever the songs are: an empty slot leaves its gap.
+TEST_F(SettingScreens, TheCustomListShowsTheFilledSlotsInTheirPlaces) {
   Open("ChooseSongSwitchPlayCustom");
   EXPECT_TRUE(Active("NoSongs"));
-  EXPECT_EQ(h.scene().FindAny("Song1"), nullptr);
+  for (int k = 1; k <= 24; ++k) EXPECT_FALSE(Active("Song" + std::to_string(k))) << k;
   Prefs::SetString("CustomSong24Title", "La Bamba");
   Prefs::SetString("CustomSong26Title", "Über den Wolken");
   Open("ChooseSongSwitchPlayCustom");
   EXPECT_EQ(h.scene().FindAny("NoSongs"), nullptr);
-  EXPECT_EQ(h.Find("Song2Title")->GetComponent<eng::TextMesh>()->text, "Über den Wolken");
-  EXPECT_EQ(h.scene().FindAny("Song3"), nullptr);
-  Tap("Song2");
+  EXPECT_EQ(h.Find("Song3Title")->GetComponent<eng::TextMesh>()->text, "Über den Wolken");
+  EXPECT_TRUE(Active("Song1"));
+  EXPECT_FALSE(Active("Song2"));
+  EXPECT_TRUE(Active("Song3"));
+  Tap("Song3");
   EXPECT_EQ(Prefs::GetInt("ChoosenTrack"), 26);
   EXPECT_EQ(Prefs::GetInt("whichLevel"), 2);
   EXPECT_EQ(Text("ChosenSong"), "Über den Wolken");

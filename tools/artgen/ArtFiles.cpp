@@ -490,7 +490,8 @@ bool generateAll(const std::string& outDir) {
     ok = writePleaseWait((dir / "pleasewait.png").string()) && ok;
     ok = writeSwitch((dir / "switch_up.png").string(), false) && ok;
     ok = writeSwitch((dir / "switch_down.png").string(), true) && ok;
-    ok = writeMenuBackground((dir / "menu_background.png").string()) && ok;
+    for (int k = 0; k < panels::kMenuSkyCount; ++k)
+        ok = writeMenuBackground(k, (dir / (std::string(panels::kMenuSkies[k].file) + ".png")).string()) && ok;
     for (int k = 0; k < cells::kSheetPlan.sheetCount; ++k)
         ok = writeButtonSheet(k, (dir / cells::SheetFileName(k).data()).string()) && ok;
     for (int k = 0; k < skins::kSkinCount; ++k) {

@@ -50,7 +50,8 @@ void drawButtonFace(cairo_t* cr, double x, double y, double w, double h, const B
 // Button sheet k of the cell table's plan, its skin pictures, the menu background.
 bool writeButtonSheet(int sheet, const std::string& path);
 bool writeButtonSkin(int skin, bool pressed, const std::string& path);
-bool writeMenuBackground(const std::string& path);
+// Sky k of the menu backgrounds' table (controls/PanelArt.h).
+bool writeMenuBackground(int skyIndex, const std::string& path);
 // Picture k of the panel table (controls/PanelArt.h).
 bool writePanel(int panel, const std::string& path);
 

@@ -14,6 +14,7 @@
 
 #include "controls/ButtonCells.h"
 #include "controls/ButtonSkins.h"
+#include "controls/PanelArt.h"
 #include "tools/artgen/ArtFiles.h"
 #include "tools/artgen/Png.h"
 
@@ -328,18 +329,25 @@ bool writeButtonSkin(int skin, bool pressed, const std::string& path) {
     return save(img.get(), ctx.get(), path);
 }
 
-bool writeMenuBackground(const std::string& path) {
+bool writeMenuBackground(int skyIndex, const std::string& path) {
+    if (skyIndex < 0 || skyIndex >= panels::kMenuSkyCount) {
+        std::fprintf(stderr, "artgen: no menu sky %d\n", skyIndex);
+        return false;
+    }
     const double W = kBackgroundW, H = kBackgroundH;
     SurfacePtr img = newSurface(kBackgroundW, kBackgroundH);
     if (cairo_surface_status(img.get()) != CAIRO_STATUS_SUCCESS) return false;
     ContextPtr ctx = newContext(img.get());
     cairo_t* cr = ctx.get();
 
-    // A calm evening sky: the buttons carry the colour.
+    // A calm sky: the buttons carry the colour.
+    const panels::MenuSky& colours = panels::kMenuSkies[skyIndex];
     cairo_pattern_t* sky = cairo_pattern_create_linear(0, 0, 0, H);
-    cairo_pattern_add_color_stop_rgb(sky, 0.0, 0.22, 0.20, 0.52);
-    cairo_pattern_add_color_stop_rgb(sky, 0.55, 0.33, 0.36, 0.70);
-    cairo_pattern_add_color_stop_rgb(sky, 1.0, 0.45, 0.52, 0.82);
+    const struct {
+        double at;
+        Rgb c;
+    } stops[] = {{0.0, rgb(colours.top)}, {0.55, rgb(colours.middle)}, {1.0, rgb(colours.bottom)}};
+    for (const auto& st : stops) cairo_pattern_add_color_stop_rgb(sky, st.at, st.c.r, st.c.g, st.c.b);
     cairo_rectangle(cr, 0, 0, W, H);
     cairo_set_source(cr, sky);
     cairo_fill(cr);

@@ -37,6 +37,21 @@ void markCross(cairo_t* cr, double cx, double cy, double r, bool plus) {
     }
 }
 
+// A rounded slab `inset` from the top-left corner, standing on its shadow, filled and edged.
+void slabOnShadow(const Pen& pen, double w, double h, double inset, double radius, Rgb fill, double alpha, Rgb edge,
+                  double edgeWidth) {
+    cairo_t* cr = pen.cr;
+    pen.roundRectPath(inset + 3, inset + 7, w - 7 - inset, h - 12, radius);
+    setRgb(cr, kInk, 0.45);
+    cairo_fill(cr);
+    pen.roundRectPath(inset, inset, w - 7 - inset, h - 12, radius);
+    setRgb(cr, fill, alpha);
+    cairo_fill_preserve(cr);
+    setRgb(cr, edge);
+    cairo_set_line_width(cr, edgeWidth);
+    cairo_stroke(cr);
+}
+
 void drawPanel(cairo_t* cr, const panels::PanelArt& p) {
     const double w = p.w, h = p.h;
     const Rgb fill = rgb(p.colour);
@@ -130,17 +145,29 @@ void drawPanel(cairo_t* cr, const panels::PanelArt& p) {
             }
             break;
         }
+        case panels::Kind::InfoTab: {
+            // A slab standing on its shadow; its right third is the tab that shows at
+            // rest, an "i" in a white disc.
+            slabOnShadow(pen, w, h, 2, 24, fill, p.alpha, kInk, 4);
+            const double cx = w - 52, cy = (h - 10) / 2, r = 32;
+            cairo_new_path(cr);
+            cairo_arc(cr, cx, cy, r, 0, kTau);
+            setRgb(cr, kWhite);
+            cairo_fill_preserve(cr);
+            setRgb(cr, kInk);
+            cairo_set_line_width(cr, 3);
+            cairo_stroke(cr);
+            cairo_new_path(cr);
+            cairo_arc(cr, cx, cy - 15, 5.5, 0, kTau);
+            setRgb(cr, fill);
+            cairo_fill(cr);
+            pen.roundRectPath(cx - 5, cy - 5, 10, 27, 4);
+            cairo_fill(cr);
+            break;
+        }
         case panels::Kind::Card:
             // A card standing on its shadow, with a warm edge.
-            pen.roundRectPath(6, 10, w - 10, h - 12, 26);
-            setRgb(cr, kInk, 0.45);
-            cairo_fill(cr);
-            pen.roundRectPath(3, 3, w - 10, h - 12, 26);
-            setRgb(cr, fill, p.alpha);
-            cairo_fill_preserve(cr);
-            setRgb(cr, rgb(0xf08c00));
-            cairo_set_line_width(cr, 5);
-            cairo_stroke(cr);
+            slabOnShadow(pen, w, h, 3, 26, fill, p.alpha, rgb(0xf08c00), 5);
             break;
     }
 }

@@ -3,8 +3,9 @@
 //
 //   songgen [--soundfont FILE] [--jobs N] [--verbose] SONGS_DIR OUT_DIR
 //
-// SONGS_DIR holds songs.txt and the .notes files it lists. OUT_DIR receives
-// song00.ogg ..., click.ogg and a songs.txt naming them.
+// SONGS_DIR holds songs.txt and the .notes files it lists, and may hold menu.notes,
+// the main menu's tune. OUT_DIR receives song00.ogg ..., click.ogg, menu.ogg and a
+// songs.txt naming the songs.
 
 #include <fluidsynth.h>
 #include <sndfile.h>
@@ -332,6 +333,30 @@ struct SongJob {
   fs::path out;
 };
 
+constexpr const char* kMenuTune = "menu.notes";
+
+// Reads and arranges one note table; logs what is wrong with it.
+bool prepareJob(const fs::path& source, const std::string& title, const fs::path& out, SongJob& job) {
+  job.title = title;
+  job.source = source.string();
+  job.out = out;
+  std::string text;
+  if (!readFile(source, text)) {
+    logLine("cannot read " + job.source);
+    return false;
+  }
+  songgen::TuneResult r = songgen::parseTune(text, job.source);
+  for (const auto& e : r.errors) logLine(e.text());
+  if (!r.ok()) return false;
+  job.tune = std::move(r.tune);
+  std::string err;
+  if (!songgen::arrange(job.tune, job.arrangement, err)) {
+    logLine(job.source + ": " + err);
+    return false;
+  }
+  return true;
+}
+
 bool renderSong(const std::string& soundfont, const SongJob& job, std::string& err) {
   std::vector<float> buf;
   if (!renderMix(soundfont, job.arrangement, job.tune.secondsPerTick(), buf, err)) return false;
@@ -428,32 +453,20 @@ int main(int argc, char** argv) {
   std::vector<SongJob> songs;
   for (std::size_t i = 0; i < manifest.entries.size(); ++i) {
     const auto& entry = manifest.entries[i];
-    SongJob job;
-    job.title = entry.title;
-    job.source = (songsDir / entry.file).string();
-    if (!readFile(songsDir / entry.file, text)) {
-      logLine(manifestPath.string() + ":" + std::to_string(entry.line) + ": cannot read " + job.source);
-      failed = true;
-      continue;
-    }
-    songgen::TuneResult r = songgen::parseTune(text, job.source);
-    for (const auto& e : r.errors) logLine(e.text());
-    if (!r.ok()) {
-      failed = true;
-      continue;
-    }
-    job.tune = std::move(r.tune);
-    std::string err;
-    if (!songgen::arrange(job.tune, job.arrangement, err)) {
-      logLine(job.source + ": " + err);
-      failed = true;
-      continue;
-    }
     char name[32];
     std::snprintf(name, sizeof name, "song%02zu.ogg", i);
-    job.out = outDir / name;
+    SongJob job;
+    if (!prepareJob(songsDir / entry.file, entry.title, outDir / name, job)) {
+      logLine(manifestPath.string() + ":" + std::to_string(entry.line) + ": " + job.source + " not rendered");
+      failed = true;
+      continue;
+    }
     songs.push_back(std::move(job));
   }
+  // The main menu's own tune, beside the songs and not one of them.
+  const bool hasMenuTune = fs::exists(songsDir / kMenuTune);
+  SongJob menu;
+  if (hasMenuTune && !prepareJob(songsDir / kMenuTune, "Menu", outDir / "menu.ogg", menu)) failed = true;
   if (failed) return 1;
 
   std::error_code ec;
@@ -464,7 +477,10 @@ int main(int argc, char** argv) {
   }
 
   auto started = std::chrono::steady_clock::now();
-  const std::size_t jobCount = songs.size() + 1;  // the click is the last job
+  // The click is the last job, the menu tune (when there is one) the one before it.
+  if (hasMenuTune) songs.push_back(std::move(menu));
+  const std::size_t songCount = songs.size() - (hasMenuTune ? 1 : 0);
+  const std::size_t jobCount = songs.size() + 1;
   unsigned threads = jobs > 0 ? unsigned(jobs) : std::max(1u, std::thread::hardware_concurrency());
   threads = std::min<unsigned>(threads, unsigned(jobCount));
   std::atomic<std::size_t> next{0};
@@ -501,7 +517,7 @@ int main(int argc, char** argv) {
 
   // the list goes last, so a complete songs.txt means complete audio
   std::string list;
-  for (std::size_t i = 0; i < songs.size(); ++i) {
+  for (std::size_t i = 0; i < songCount; ++i) {
     char line[256];
     std::snprintf(line, sizeof line, "%02zu|%s|%s\n", i, songs[i].title.c_str(),
                   songs[i].out.filename().c_str());
@@ -525,9 +541,9 @@ int main(int argc, char** argv) {
   }
 
   double seconds = 0;
-  for (const auto& s : songs) seconds += s.arrangement.seconds;
+  for (std::size_t i = 0; i < songCount; ++i) seconds += songs[i].arrangement.seconds;
   double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-  std::printf("songgen: %zu songs (%.1f min of music) and click.ogg rendered into %s in %.1f s\n", songs.size(),
-              seconds / 60, outDir.c_str(), took);
+  std::printf("songgen: %zu songs (%.1f min of music)%s and click.ogg rendered into %s in %.1f s\n", songCount,
+              seconds / 60, hasMenuTune ? ", the menu tune" : "", outDir.c_str(), took);
   return 0;
 }

@@ -1,0 +1,186 @@
+// Named playlists: the playlist kept as a pair of text files in the documents folder's
+// "/ozrik-media" (<stem>_title.txt and <stem>_name.txt, one entry a line, line i of both
+// one entry), the two name screens that save and load them, and PlaylistCreate, which
+// writes the playlist's titles to "/Playlist1.txt" when its screen opens.
+//
+// Index:
+// [SECTION] Files
+// [SECTION] PlayListManager
+// [SECTION] The name screens
+// [SECTION] PlaylistCreate
+#pragma once
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "controls/ButtonPress.h"
+#include "engine/gui.h"
+#include "engine/object.h"
+
+namespace eng {
+class TextMesh;
+}
+
+namespace sg {
+
+class GameManager;
+
+// [SECTION] Files
+
+// The stem a save with an empty name, or a name that leaves nothing, is kept under.
+inline constexpr const char* kDefaultPlaylistStem = "CutomPlaylist1";
+inline constexpr const char* kTitleFileSuffix = "_title.txt";
+inline constexpr const char* kNameFileSuffix = "_name.txt";
+// Lines beyond these are not part of a playlist.
+inline constexpr int kMostPlaylistEntries = 24;
+
+// A typed name as the stem of a playlist's files, the same on save and on load: one
+// file-name component (the recordings' sanitiser: no separators or control characters,
+// no leading or trailing dots or blanks, at most 200 bytes, so "<stem>_title.txt" and
+// its temporary fit a 255-byte file name); the default stem when nothing is left.
+std::string PlaylistStem(std::string_view typed);
+
+// Writes the pair: each file to a temporary beside it, renamed only when both are
+// written. Titles and names are written on one line each (a line break becomes a
+// space), UTF-8 as given, "\n" after every line. False, with the reason in `error`,
+// leaves the old pair as it was.
+bool WritePlaylistFiles(const std::string& folder, const std::string& stem, const std::vector<std::string>& titles,
+                        const std::vector<std::string>& names, std::string& error);
+
+// Reads a pair: false, with the reason, when a file is missing or unreadable, or when
+// the two have different line counts. Lines beyond the 24th are left out (`dropped`
+// says how many).
+struct PlaylistPair {
+  std::vector<std::string> titles, names;
+  int dropped = 0;
+};
+bool ReadPlaylistFiles(const std::string& folder, const std::string& stem, PlaylistPair& out, std::string& error);
+
+// [SECTION] PlayListManager
+
+class PlayListManager : public eng::Component {
+ public:
+  static inline std::vector<std::string> arrTextFileNames;    // stems listed by GetAllTextFileNames
+  static inline std::vector<std::string> myPlayListFromFile;  // not used
+  static inline int playlist2CountGM = 0, customSong2CountGM = 0;  // not used
+  static inline std::string playlistSaveLocation;             // the playlist folder
+  static inline std::string playlistName = "test";            // the stem of the last save
+  // Why the last save or load failed, for the screens; empty after one that worked.
+  static inline std::string lastError;
+  eng::Ref<eng::GameObject> loadButtDead, loadButtLive;  // not used
+
+  void Start() override;
+
+  // The documents folder + "/ozrik-media".
+  static std::string PlaylistFolder();
+  // Saves the playlist under the stem of "PlaylistName" (deleted here), sets
+  // "HasPlaylist" and opens "CreatePlaylistPreset". A failed save changes no file and
+  // no key, opens nothing, logs an error line and keeps its reason in `lastError`.
+  static bool CreatePlaylist();
+  // Appends the stem of every "*_title.txt" in the folder, in title order.
+  static void GetAllTextFileNames(const std::string& playlistSaveLocation);
+  // Makes the pair of that stem the playlist (lists and store alike, each title once)
+  // and opens "CreatePlaylistPreset". A missing or mismatched pair loads nothing, logs
+  // an error line and keeps its reason in `lastError`.
+  static bool LoadPlaylist(std::string_view typed);
+
+ private:
+  GameManager* gameManager = nullptr;  // not used
+};
+
+// [SECTION] The name screens
+
+// What the two screens share: a one-line name field while `showGUI` is raised, and the
+// screen's own object as the save button (skins: [0] normal, [1] pressed).
+class PlaylistNameScreen : public PressButton {
+ public:
+  std::string songlistGUItextBox;              // scene: the name being typed
+  std::shared_ptr<const eng::GuiSkin> _theSkin;  // scene
+  bool showGUI = false;                        // scene
+  std::string actionToPerform;                 // "ActionToPerform" at scene start
+  eng::TextMesh* message = nullptr;            // scene: where a failed save or load says why
+
+  // Both: the on-screen keyboard's own input line hidden, "ActionToPerform" read.
+  void Start() override;
+  void OnGUI() override;
+  std::span<const eng::MessageEntry> Messages() const override;
+  void FingerEnd();
+  bool holdsKeyboard() const { return keyboard != nullptr; }
+
+ protected:
+  explicit PlaylistNameScreen(const ButtonTraits& traits);
+  void OpenField();
+  void StepsBeforeWait() override;
+  virtual eng::Rect FieldRect(int screenWidth) const = 0;
+  virtual void DrawMore() {}
+  void Say(const std::string& text);
+
+ private:
+  std::shared_ptr<eng::OnScreenKeyboard> keyboard;
+};
+
+// Always opens its field; removes "ActionToPerform".
+class SavePlaylistGUI : public PlaylistNameScreen {
+ public:
+  SavePlaylistGUI();
+  void Start() override;
+  // x = screen width / 2 (whole) - 192, y 216, 300 x 44.
+  static eng::Rect Field(int screenWidth);
+  eng::Rect FieldRect(int screenWidth) const override { return Field(screenWidth); }
+};
+
+// Opens its field only when "ActionToPerform" is "Save" (and leaves the key). Otherwise
+// it lists the saved playlists, and a touch on one loads it; its own object is then no
+// button.
+class LoadPlaylistGUI : public PlaylistNameScreen {
+ public:
+  LoadPlaylistGUI();
+  void Start() override;
+  // x = screen width / 2 (whole) - 90, y 216, 250 x 44.
+  static eng::Rect Field(int screenWidth);
+  eng::Rect FieldRect(int screenWidth) const override { return Field(screenWidth); }
+  // The saved playlists' rows: two columns of 340 x 56 from y 200.
+  static eng::Rect RowRect(int index);
+  eng::Routine makeThePlaylist();
+
+ protected:
+  void DrawMore() override;
+
+ private:
+  bool listing_ = false;
+  eng::Vec2 scroll_{};
+};
+
+// [SECTION] PlaylistCreate
+
+// At scene start writes the stored playlist's titles to "/Playlist1.txt" and reads
+// them back; its GUI pass draws one button whose caption says how that went.
+class PlaylistCreate : public eng::Component {
+ public:
+  std::shared_ptr<const eng::GuiSkin> guiSkin;  // scene
+  bool songNamesLoaded = false, directoryFound = false;
+  std::vector<std::string> arrSongNames;   // the lines read back
+  std::vector<std::string> arrSongTitles;  // not used
+  std::string fileName, songFilesLocation;  // not used
+  std::string playlistSaveLocation;         // the documents folder
+  std::string buttonText;
+  bool audioFileDidFinish = false;  // not used
+  std::vector<std::string> myPlayList2Name, myPlayList2Title, myCustomSong2Title;
+  int playlist2CountGM = 0, customSong2CountGM = 0;
+
+  void Start() override;
+  void OnGUI() override;
+  void CheckForImagesDirectory();
+  void CreatePlaylist();
+  void ReadFile(const std::string& filepathIncludingFileName);
+  // The button's rectangle for the two flags: x = screen width / 2 (whole) - 100, 340 x 32.
+  struct Caption {
+    const char* text;
+    float y;
+    bool pressCreates;
+  };
+  static Caption CaptionFor(bool songNamesLoaded, bool directoryFound);
+};
+
+}  // namespace sg
