@@ -1,0 +1,476 @@
+// Named playlists: the pair of files a save writes (names, bytes, a failed write), what a
+// load makes of a pair (round trip, a mismatched or missing pair, a long one), the list of
+// saved playlists, the two name screens and "/Playlist1.txt".
+#include "playlists/PlaylistFiles.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/GameManager.h"
+#include "engine/gui.h"
+#include "engine/input.h"
+#include "engine/physics.h"
+#include "engine/platform.h"
+#include "engine/prefs.h"
+#include "engine/render.h"
+#include "engine/scene.h"
+#include "support/harness.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using eng::Prefs;
+using sg::GameManager;
+using sg::PlayListManager;
+
+std::string Bytes(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+void Write(const fs::path& p, const std::string& bytes) {
+  fs::create_directories(p.parent_path());
+  std::ofstream(p, std::ios::binary) << bytes;
+}
+// A rectangle as the driver's `dump gui` writes it.
+std::string At(eng::Rect r) {
+  auto n = [](float v) { return std::to_string(static_cast<int>(v)); };
+  return n(r.x) + "," + n(r.y) + "," + n(r.width) + "," + n(r.height);
+}
+std::set<std::string> FilesUnder(const fs::path& dir) {
+  std::set<std::string> out;
+  for (const auto& e : fs::recursive_directory_iterator(dir))
+    if (e.is_regular_file()) out.insert(fs::relative(e.path(), dir).string());
+  return out;
+}
+
+class PlaylistFiles : public test::AppTest {
+ protected:
+  void SetUp() override {
+    test::AppTest::SetUp();
+    PlayListManager::arrTextFileNames.clear();
+    PlayListManager::lastError.clear();
+    h.Load("CreatePlaylistPreset");
+    h.Frames(1);
+  }
+  fs::path Folder() const { return fs::path(h.home()) / "ozrik-media"; }
+  // The store's own road: each entry as an add button adds it.
+  void Playlist(const std::vector<std::pair<std::string, std::string>>& entries) {
+    GameManager::DeletePlaylistArray(-1);
+    int n = 0;
+    for (const auto& [title, name] : entries) GameManager::CheckSongListForDuplicates(title, name, ++n, -1);
+  }
+  bool Save(const std::string& typed) {
+    Prefs::SetString("PlaylistName", typed);
+    return PlayListManager::CreatePlaylist();
+  }
+  // What the store and its lists hold, entry by entry.
+  std::vector<std::string> Stored() {
+    std::vector<std::string> out;
+    const int n = Prefs::GetInt("PlaylistTotal");
+    EXPECT_EQ(static_cast<std::size_t>(n), GameManager::myPlayListTitle.size());
+    EXPECT_EQ(GameManager::myPlayListTitle.size(), GameManager::myPlayListName.size());
+    for (int k = 1; k <= n; ++k) {
+      const std::string title = Prefs::GetString("PlaylistSong" + std::to_string(k) + "Title");
+      const std::string name = Prefs::GetString("PlaylistSong" + std::to_string(k) + "Name");
+      EXPECT_EQ(title, GameManager::myPlayListTitle[static_cast<std::size_t>(k - 1)]);
+      EXPECT_EQ(name, GameManager::myPlayListName[static_cast<std::size_t>(k - 1)]);
+      out.push_back(title + "|" + name);
+    }
+    EXPECT_FALSE(Prefs::HasKey("PlaylistSong" + std::to_string(n + 1) + "Title"));
+    return out;
+  }
+  std::string Requested() {
+    eng::SceneManager::ApplyPendingLoad();
+    return h.scene().name();
+  }
+};
+
+// [SECTION] Saving
+
+// A typed name is one file name inside the playlist folder, the same on save and load.
+TEST_F(PlaylistFiles, EveryTypedNameIsSavedAsOneFileNameInThePlaylistFolder) {
+  const std::string longName(300, 'a');
+  struct Case {
+    std::string typed;
+    const char* keeps;  // what the stem keeps of it; nullptr: nothing, the default stem
+  };
+  const Case cases[] = {{"../x", "x"},         {"a/b", "b"},         {"..", nullptr},
+                        {"", nullptr},         {".", nullptr},       {"tab\there\nnul", "here"},
+                        {std::string("x\0y", 3), "y"}, {longName, "aaaaaaaa"}};
+  Playlist({{"Jingle Bells", "8"}});
+  for (const Case& c : cases) {
+    SCOPED_TRACE("typed \"" + c.typed + "\"");
+    fs::remove_all(Folder());
+    ASSERT_TRUE(Save(c.typed));
+    // Nothing lands beside the folder, nor in a folder below it.
+    for (const auto& e : fs::directory_iterator(h.home()))
+      EXPECT_TRUE(e.path().filename() == "data" || e.path().filename() == "ozrik-media") << e.path();
+    const std::set<std::string> files = FilesUnder(Folder());
+    ASSERT_EQ(files.size(), 2u);
+    for (const std::string& file : files) {
+      EXPECT_EQ(file.find('/'), std::string::npos) << file;
+      EXPECT_EQ(file.find('\\'), std::string::npos) << file;
+      for (char ch : file) EXPECT_GE(static_cast<unsigned char>(ch), 0x20) << file;
+      EXPECT_LE(file.size() + std::string(".part").size(), 255u) << "a file name has at most 255 bytes";
+    }
+    const std::string stem = PlayListManager::playlistName;
+    EXPECT_EQ(files, (std::set<std::string>{stem + "_name.txt", stem + "_title.txt"}));
+    if (c.keeps) EXPECT_NE(stem.find(c.keeps), std::string::npos) << stem;
+    else EXPECT_EQ(stem, "CutomPlaylist1");
+    // The same rule finds the pair again.
+    GameManager::DeletePlaylistArray(-1);
+    EXPECT_TRUE(PlayListManager::LoadPlaylist(c.typed));
+    EXPECT_EQ(Stored(), (std::vector<std::string>{"Jingle Bells|8"}));
+  }
+}
+
+// UTF-8 as typed, no byte-order mark, "\n" after every line, a line break in a title a
+// space; the name file holds the track numbers and slot names in the same order.
+TEST_F(PlaylistFiles, APlaylistIsSavedAsTwoLineAlignedFiles) {
+  Playlist({{"Frère Jacques", "5"}, {"Grandma's\nLullaby", "Grandma's Lullaby.wav"}, {"Über den Wolken", "wolken.ogg"}});
+  ASSERT_TRUE(Save("Monday"));
+  EXPECT_EQ(Bytes(Folder() / "Monday_title.txt"), "Fr\xC3\xA8re Jacques\nGrandma's Lullaby\n\xC3\x9C" "ber den Wolken\n");
+  EXPECT_EQ(Bytes(Folder() / "Monday_name.txt"), "5\nGrandma's Lullaby.wav\nwolken.ogg\n");
+  EXPECT_EQ(Prefs::GetString("HasPlaylist"), "True");
+  EXPECT_FALSE(Prefs::HasKey("PlaylistName"));
+  EXPECT_TRUE(h.Logged("RUNNING CreatePlaylist"));
+  EXPECT_EQ(Requested(), "CreatePlaylistPreset");
+  EXPECT_FALSE(fs::exists(Folder() / "Monday_title.txt.part"));
+  EXPECT_FALSE(fs::exists(Folder() / "Monday_title.txt.old"));
+
+  // The same name again replaces both; an empty playlist gives two empty files.
+  Playlist({{"Ode to Joy", "13"}});
+  ASSERT_TRUE(Save("Monday"));
+  EXPECT_EQ(Bytes(Folder() / "Monday_title.txt"), "Ode to Joy\n");
+  EXPECT_EQ(Bytes(Folder() / "Monday_name.txt"), "13\n");
+  Prefs::DeleteKey("HasPlaylist");
+  Playlist({});
+  ASSERT_TRUE(Save(""));
+  EXPECT_EQ(Bytes(Folder() / "CutomPlaylist1_title.txt"), "");
+  EXPECT_EQ(Bytes(Folder() / "CutomPlaylist1_name.txt"), "");
+  EXPECT_EQ(Prefs::GetString("HasPlaylist"), "True");
+}
+
+// Neither file is replaced unless both new ones are written: the old pair stays, nothing
+// says a playlist was saved, no screen opens, and the teacher is told.
+TEST_F(PlaylistFiles, AFailedSaveKeepsTheOldPairAndSaysSo) {
+  Playlist({{"Jingle Bells", "8"}, {"Ode to Joy", "13"}});
+  ASSERT_TRUE(Save("Monday"));
+  eng::SceneManager::ApplyPendingLoad();
+  h.Frames(1);
+  const std::string oldTitles = Bytes(Folder() / "Monday_title.txt"), oldNames = Bytes(Folder() / "Monday_name.txt");
+  Prefs::DeleteKey("HasPlaylist");
+  Playlist({{"Yankee Doodle", "23"}});
+  // The second temporary cannot be made: a folder stands where it would go.
+  fs::create_directory(Folder() / "Monday_name.txt.part");
+  h.ClearLog();
+  EXPECT_FALSE(Save("Monday"));
+  EXPECT_EQ(Bytes(Folder() / "Monday_title.txt"), oldTitles);
+  EXPECT_EQ(Bytes(Folder() / "Monday_name.txt"), oldNames);
+  EXPECT_FALSE(fs::exists(Folder() / "Monday_title.txt.part"));
+  EXPECT_FALSE(Prefs::HasKey("HasPlaylist"));
+  EXPECT_FALSE(eng::SceneManager::HasPendingLoad());
+  EXPECT_TRUE(h.LoggedContaining("error: Playlist \"Monday\" not saved: "));
+  EXPECT_EQ(PlayListManager::lastError.rfind("The playlist could not be saved: ", 0), 0u);
+
+  // A folder that cannot be written (file modes do not stop root: the write runs as
+  // nobody then).
+  fs::remove(Folder() / "Monday_name.txt.part");
+  fs::permissions(h.home(), fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
+  fs::permissions(Folder(), fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(97);
+    std::string error;
+    _exit(sg::WritePlaylistFiles(Folder().string(), "Monday", {"Yankee Doodle"}, {"23"}, error) ? 0 : 1);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  fs::permissions(Folder(), fs::perms::owner_all);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 1) << "the write was refused";
+  EXPECT_EQ(Bytes(Folder() / "Monday_title.txt"), oldTitles);
+  EXPECT_EQ(Bytes(Folder() / "Monday_name.txt"), oldNames);
+}
+
+// [SECTION] Loading
+
+TEST_F(PlaylistFiles, ASavedPlaylistComesBackAsItWasAfterTheListWasCleared) {
+  Playlist({{"Frère Jacques", "5"}, {"La Bamba", "labamba.ogg"}, {"Three Blind Mice", "20"}});
+  const std::vector<std::string> before = Stored();
+  ASSERT_TRUE(Save("Monday"));
+  eng::SceneManager::ApplyPendingLoad();
+  GameManager::DeletePlaylistArray(0);
+  EXPECT_TRUE(Stored().empty());
+  h.ClearLog();
+  ASSERT_TRUE(PlayListManager::LoadPlaylist("Monday"));
+  EXPECT_EQ(Stored(), before);
+  EXPECT_TRUE(h.Logged("Playlist \"Monday\" loaded: 3 songs"));
+  EXPECT_EQ(Requested(), "CreatePlaylistPreset");
+  EXPECT_TRUE(PlayListManager::lastError.empty());
+}
+
+// A pair that does not line up, or half of one, loads nothing: the playlist in memory and
+// in the store stays as it was.
+TEST_F(PlaylistFiles, AMismatchedOrMissingPairLoadsNothingAndSaysSo) {
+  struct Case {
+    const char* what;
+    const char* titles;  // nullptr: no such file
+    const char* names;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"a title more", "Jingle Bells\nOde to Joy\nYankee Doodle\n", "8\n13\n", "its title file has 3 lines and its name file 2"},
+      {"a name more", "Jingle Bells\n", "8\n13\n", "its title file has 1 lines and its name file 2"},
+      {"no name file", "Jingle Bells\n", nullptr, "Bad_name.txt is missing"},
+      {"no title file", nullptr, "8\n", "Bad_title.txt is missing"},
+  };
+  Playlist({{"Hot Cross Buns", "6"}});
+  const std::vector<std::string> kept = Stored();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(Folder());
+    if (c.titles) Write(Folder() / "Bad_title.txt", c.titles);
+    if (c.names) Write(Folder() / "Bad_name.txt", c.names);
+    h.ClearLog();
+    EXPECT_FALSE(PlayListManager::LoadPlaylist("Bad"));
+    EXPECT_EQ(Stored(), kept);
+    EXPECT_TRUE(h.LoggedContaining(std::string("error: Playlist \"Bad\" not loaded: ") + c.says)) << c.says;
+    EXPECT_NE(PlayListManager::lastError.find(c.says), std::string::npos);
+    EXPECT_FALSE(eng::SceneManager::HasPendingLoad());
+  }
+}
+
+// Lines past the 24th are no entries; a title twice is one entry, as the store keeps it;
+// a last line without its "\n" and a "\r\n" line end still count.
+TEST_F(PlaylistFiles, ALoadTakesAtMost24EntriesEachTitleOnce) {
+  std::string titles, names;
+  for (int i = 0; i < 26; ++i) {
+    titles += "Song " + std::to_string(i) + "\n";
+    names += std::to_string(i) + "\n";
+  }
+  Write(Folder() / "Long_title.txt", titles);
+  Write(Folder() / "Long_name.txt", names);
+  ASSERT_TRUE(PlayListManager::LoadPlaylist("Long"));
+  const std::vector<std::string> stored = Stored();
+  ASSERT_EQ(stored.size(), 24u);
+  EXPECT_EQ(stored.back(), "Song 23|23");
+  EXPECT_TRUE(h.LoggedContaining("warning: Playlist \"Long\" has 2 lines beyond the 24th"));
+
+  Write(Folder() / "Twice_title.txt", "Jingle Bells\r\nOde to Joy\nJingle Bells\nMinuet in G");
+  Write(Folder() / "Twice_name.txt", "8\r\n13\n8\n12");
+  ASSERT_TRUE(PlayListManager::LoadPlaylist("Twice"));
+  EXPECT_EQ(Stored(), (std::vector<std::string>{"Jingle Bells|8", "Ode to Joy|13", "Minuet in G|12"}));
+  EXPECT_TRUE(h.LoggedContaining("holds \"Jingle Bells\" twice"));
+}
+
+TEST_F(PlaylistFiles, TheSavedPlaylistsAreTheStemsOfTheTitleFilesInTitleOrder) {
+  for (const char* f : {"Tuesday_title.txt", "Monday_title.txt", "Monday_name.txt", "Zoë_title.txt", "x_title.txt.part",
+                        "notes.txt", "_title.txt", "a_title.txt_title.txt"})
+    Write(Folder() / f, "");
+  fs::create_directories(Folder() / "Folder_title.txt");
+  PlayListManager::GetAllTextFileNames(Folder().string());
+  EXPECT_EQ(PlayListManager::arrTextFileNames,
+            (std::vector<std::string>{"a_title.txt", "Monday", "Tuesday", "Zoë"}));
+  PlayListManager::GetAllTextFileNames((Folder() / "none").string());  // no such folder: nothing more
+  EXPECT_EQ(PlayListManager::arrTextFileNames.size(), 4u);
+}
+
+// [SECTION] The name screens
+
+class NameScreens : public PlaylistFiles {
+ protected:
+  void Open(const char* screen) {
+    h.Load(screen);
+    h.Frames(2);
+  }
+  std::vector<eng::Gui::Drawn> Fields() {
+    std::vector<eng::Gui::Drawn> out;
+    for (const eng::Gui::Drawn& d : eng::Gui::LastFrame())
+      if (d.kind == eng::Gui::Kind::Field) out.push_back(d);
+    return out;
+  }
+  void Tap(const char* name) {
+    auto* box = h.Find(name)->GetComponent<eng::BoxCollider>();
+    const eng::Vec3 p = eng::Camera::main()->WorldToScreenPoint(box->worldCenter());
+    eng::Input::QueueTouch(0, eng::TouchPhase::Began, {p.x, p.y});
+    h.Frames(2);
+    eng::Input::QueueTouch(0, eng::TouchPhase::Ended, {p.x, p.y});
+    h.Frames(1);
+  }
+  void TapGui(eng::Rect r) {
+    const eng::Vec2 at{r.x + r.width / 2, eng::Platform::kScreenHeight - (r.y + r.height / 2)};
+    eng::Input::QueueTouch(0, eng::TouchPhase::Began, at);
+    h.Frames(2);
+    eng::Input::QueueTouch(0, eng::TouchPhase::Ended, at);
+    h.Frames(2);
+  }
+};
+
+TEST_F(NameScreens, TheSaveScreenAlwaysTakesANameAndRemovesTheAction) {
+  for (const char* action : {"Save", "Load", ""}) {
+    SCOPED_TRACE(std::string("ActionToPerform ") + action);
+    Prefs::SetString("ActionToPerform", action);
+    Open("SavePlaylist");
+    EXPECT_FALSE(Prefs::HasKey("ActionToPerform"));
+    const auto fields = Fields();
+    ASSERT_EQ(fields.size(), 1u);
+    EXPECT_EQ(At(fields[0].rect), "320,216,300,44");
+  }
+  // An empty field saves under the default name, the screen's wait done before nothing.
+  Playlist({{"Jingle Bells", "8"}});
+  auto* screen = h.Find("SavePlaylistGUI")->GetComponent<sg::SavePlaylistGUI>();
+  EXPECT_FLOAT_EQ(screen->buttonActionDelay, 1);
+  Tap("SavePlaylistGUI");
+  EXPECT_TRUE(h.Logged("ButtonRecord.ButtonAction"));
+  EXPECT_TRUE(fs::exists(Folder() / "CutomPlaylist1_title.txt"));
+  h.Frames(1);
+  EXPECT_EQ(h.scene().name(), "CreatePlaylistPreset");
+}
+
+TEST_F(NameScreens, ANameTypedOnTheSaveScreenNamesTheFilesAndAFailureKeepsTheField) {
+  Playlist({{"Ode to Joy", "13"}});
+  fs::create_directories(Folder() / "Monday_title.txt.part");  // this save will fail
+  Open("SavePlaylist");
+  eng::Input::QueueText("Monday");
+  h.Frames(2);
+  auto* screen = h.Find("SavePlaylistGUI")->GetComponent<sg::SavePlaylistGUI>();
+  EXPECT_EQ(screen->songlistGUItextBox, "Monday");
+  Tap("SavePlaylistGUI");
+  h.Frames(2);
+  EXPECT_EQ(h.scene().name(), "SavePlaylist");
+  EXPECT_TRUE(screen->showGUI) << "the field stays for another try";
+  EXPECT_EQ(Fields().size(), 1u);
+  const std::string said = h.Find("Message")->GetComponent<eng::TextMesh>()->text;
+  EXPECT_EQ(said.rfind("The playlist could not be saved: ", 0), 0u) << said;
+  fs::remove(Folder() / "Monday_title.txt.part");
+  Tap("SavePlaylistGUI");
+  EXPECT_FALSE(screen->showGUI);
+  EXPECT_EQ(Bytes(Folder() / "Monday_title.txt"), "Ode to Joy\n");
+  h.Frames(1);
+  EXPECT_EQ(h.scene().name(), "CreatePlaylistPreset");
+}
+
+TEST_F(NameScreens, TheLoadScreenTakesANameOnlyForASaveAndOtherwiseListsThePlaylists) {
+  Prefs::SetString("ActionToPerform", "Save");
+  Open("LoadPlaylist");
+  EXPECT_TRUE(h.Logged("actionToPerform = Save"));
+  EXPECT_EQ(Prefs::GetString("ActionToPerform"), "Save");
+  ASSERT_EQ(Fields().size(), 1u);
+  EXPECT_EQ(At(Fields()[0].rect), "422,216,250,44");
+
+  Playlist({{"Jingle Bells", "8"}, {"Minuet in G", "12"}});
+  ASSERT_TRUE(Save("Monday"));
+  Playlist({{"Yankee Doodle", "23"}});
+  ASSERT_TRUE(Save("Friday"));
+  Prefs::SetString("ActionToPerform", "Load");
+  h.ClearLog();
+  Open("LoadPlaylist");
+  EXPECT_TRUE(Fields().empty());
+  EXPECT_TRUE(h.Logged("FromArr Friday"));
+  EXPECT_TRUE(h.Logged("FromArr Monday"));
+  // Its own object is no save button now: a release there saves nothing.
+  auto* screen = h.Find("LoadPlaylistGUI")->GetComponent<sg::LoadPlaylistGUI>();
+  EXPECT_FALSE(screen->holdsKeyboard());
+  screen->FingerEnd();
+  EXPECT_FALSE(h.Logged("RUNNING CreatePlaylist"));
+  std::vector<std::string> rows;
+  for (const eng::Gui::Drawn& d : eng::Gui::LastFrame())
+    if (d.style == "PlaylistFile") rows.push_back(d.text);
+  EXPECT_EQ(rows, (std::vector<std::string>{"Friday", "Monday"}));
+  // Visiting again lists each once.
+  Open("LoadPlaylist");
+  EXPECT_EQ(PlayListManager::arrTextFileNames, (std::vector<std::string>{"Friday", "Monday"}));
+
+  TapGui(sg::LoadPlaylistGUI::RowRect(1));
+  EXPECT_EQ(h.scene().name(), "CreatePlaylistPreset");
+  EXPECT_EQ(Stored(), (std::vector<std::string>{"Jingle Bells|8", "Minuet in G|12"}));
+}
+
+TEST_F(NameScreens, ARowWhosePairIsBrokenSaysSoOnTheLoadScreen) {
+  Write(Folder() / "Broken_title.txt", "Jingle Bells\nOde to Joy\n");
+  Write(Folder() / "Broken_name.txt", "8\n");
+  Prefs::SetString("ActionToPerform", "Load");
+  Open("LoadPlaylist");
+  TapGui(sg::LoadPlaylistGUI::RowRect(0));
+  EXPECT_EQ(h.scene().name(), "LoadPlaylist");
+  EXPECT_EQ(h.Find("Message")->GetComponent<eng::TextMesh>()->text,
+            "The playlist \"Broken\" could not be loaded: its title file has 2 lines and its name file 1");
+  fs::remove_all(Folder());
+  Open("LoadPlaylist");
+  EXPECT_EQ(h.Find("Message")->GetComponent<eng::TextMesh>()->text, "No playlist has been saved yet.");
+}
+
+TEST_F(NameScreens, MakeThePlaylistSavesAfterTwoSeconds) {
+  Prefs::SetString("ActionToPerform", "Save");
+  Open("LoadPlaylist");
+  Playlist({{"Jingle Bells", "8"}});
+  Prefs::SetString("PlaylistName", "Later");
+  auto* screen = h.Find("LoadPlaylistGUI")->GetComponent<sg::LoadPlaylistGUI>();
+  screen->StartRoutine(screen->makeThePlaylist());
+  EXPECT_TRUE(h.Logged("Before Waiting 2 seconds"));
+  h.Seconds(1.9);
+  EXPECT_FALSE(fs::exists(Folder() / "Later_title.txt"));
+  h.Seconds(0.2);
+  EXPECT_TRUE(h.Logged("After Waiting 2 Seconds"));
+  EXPECT_TRUE(fs::exists(Folder() / "Later_title.txt"));
+}
+
+// [SECTION] PlaylistCreate
+
+TEST_F(PlaylistFiles, PlaylistCreateWritesTheStoredTitlesToPlaylist1AndReadsThemBack) {
+  Playlist({{"Jingle Bells", "8"}, {"Ode to\nJoy", "13"}, {"Zoë's Song", "zoe.ogg"}});
+  Prefs::SetString("CustomSong24Title", "Zoë's Song");
+  eng::GameObject& o = h.scene().CreateObject("PlaylistCreate");
+  auto& create = o.AddComponent<sg::PlaylistCreate>();
+  h.ClearLog();
+  h.Frames(1);
+  EXPECT_EQ(Bytes(fs::path(h.home()) / "Playlist1.txt"), "Jingle Bells\nOde to Joy\nZo\xC3\xAB's Song\n");
+  EXPECT_EQ(Prefs::GetInt("Playlist2Total"), 3);
+  EXPECT_TRUE(h.Logged("3"));
+  EXPECT_TRUE(h.Logged("Song1 Key Exists"));
+  EXPECT_TRUE(h.Logged("GM says customSong2CountGM = 1"));
+  EXPECT_TRUE(h.Logged("Creating CreatePlaylist"));
+  EXPECT_EQ(create.arrSongNames, (std::vector<std::string>{"Jingle Bells", "Ode to Joy", "Zoë's Song"}));
+  for (const std::string& t : create.arrSongNames) EXPECT_TRUE(h.Logged(t));
+  EXPECT_TRUE(create.songNamesLoaded && create.directoryFound);
+  const eng::Gui::Drawn* button = nullptr;
+  for (const eng::Gui::Drawn& d : eng::Gui::LastFrame())
+    if (d.kind == eng::Gui::Kind::Button) button = &d;
+  ASSERT_NE(button, nullptr);
+  EXPECT_EQ(button->text, "Playlist created. Play somg 1");
+  EXPECT_EQ(At(button->rect), "412,120,340,32");
+}
+
+TEST(PlaylistCreateCaption, TheCaptionFollowsTheTwoFlags) {
+  struct Case {
+    bool loaded, found;
+    const char* text;
+    float y;
+    bool creates;
+  };
+  const Case cases[] = {{true, true, "Playlist created. Play somg 1", 120, false},
+                        {true, false, "No music found. Continue...", 200, false},
+                        {false, true, "Create Playlist", 160, true},
+                        {false, false, "No music found. Continue...", 200, false}};
+  for (const Case& c : cases) {
+    const sg::PlaylistCreate::Caption got = sg::PlaylistCreate::CaptionFor(c.loaded, c.found);
+    EXPECT_STREQ(got.text, c.text);
+    EXPECT_EQ(got.y, c.y);
+    EXPECT_EQ(got.pressCreates, c.creates);
+  }
+}
+
+}  // namespace
