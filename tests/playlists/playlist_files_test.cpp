@@ -302,14 +302,7 @@ class NameScreens : public PlaylistFiles {
       if (d.kind == eng::Gui::Kind::Field) out.push_back(d);
     return out;
   }
-  void Tap(const char* name) {
-    auto* box = h.Find(name)->GetComponent<eng::BoxCollider>();
-    const eng::Vec3 p = eng::Camera::main()->WorldToScreenPoint(box->worldCenter());
-    eng::Input::QueueTouch(0, eng::TouchPhase::Began, {p.x, p.y});
-    h.Frames(2);
-    eng::Input::QueueTouch(0, eng::TouchPhase::Ended, {p.x, p.y});
-    h.Frames(1);
-  }
+  void Tap(const std::string& name) { h.Tap(name); }
   void TapGui(eng::Rect r) {
     const eng::Vec2 at{r.x + r.width / 2, eng::Platform::kScreenHeight - (r.y + r.height / 2)};
     eng::Input::QueueTouch(0, eng::TouchPhase::Began, at);

@@ -29,14 +29,7 @@ class SongChoice : public test::AppTest {
   std::string Label(int k) { return h.Find("Song" + std::to_string(k) + "Title")->GetComponent<eng::TextMesh>()->text; }
   bool Shown(int k) { return h.Find("Song" + std::to_string(k))->activeInHierarchy(); }
   std::string Chosen() { return h.Find("ChosenSong")->GetComponent<eng::TextMesh>()->text; }
-  void Tap(const std::string& name) {
-    auto* box = h.Find(name)->GetComponent<eng::BoxCollider>();
-    const eng::Vec3 p = eng::Camera::main()->WorldToScreenPoint(box->worldCenter());
-    eng::Input::QueueTouch(0, eng::TouchPhase::Began, {p.x, p.y});
-    h.Frames(2);
-    eng::Input::QueueTouch(0, eng::TouchPhase::Ended, {p.x, p.y});
-    h.Frames(1);
-  }
+  void Tap(const std::string& name) { h.Tap(name); }
 };
 
 // Every screen names a preset track by the title of the song that plays for it: the

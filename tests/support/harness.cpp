@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/input.h"
+#include "engine/physics.h"
 #include "engine/loop.h"
 #include "engine/platform.h"
 #include "core/GameManager.h"
@@ -70,6 +71,18 @@ eng::Scene& Harness::scene() const {
   return *s;
 }
 eng::GameObject* Harness::Find(std::string_view name) const { return scene().FindAny(name); }
+
+void Harness::Tap(std::string_view object) {
+  eng::GameObject* o = Find(object);
+  ASSERT_NE(o, nullptr) << object;
+  auto* box = o->GetComponent<eng::BoxCollider>();
+  ASSERT_NE(box, nullptr) << object;
+  const eng::Vec3 p = eng::Camera::main()->WorldToScreenPoint(box->worldCenter());
+  eng::Input::QueueTouch(0, eng::TouchPhase::Began, {p.x, p.y});
+  Frames(2);
+  eng::Input::QueueTouch(0, eng::TouchPhase::Ended, {p.x, p.y});
+  Frames(1);
+}
 
 bool Harness::Logged(std::string_view line) const { return CountLogged(line) > 0; }
 int Harness::CountLogged(std::string_view line) const {

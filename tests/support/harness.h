@@ -26,6 +26,9 @@ class Harness {
   void Seconds(double s);
   void KeyDown(std::string_view key);
   void KeyUp(std::string_view key);
+  // Finger 0 down (two frames) and up (one frame) at the middle of the object's collider,
+  // where the screen shows it.
+  void Tap(std::string_view object);
 
   eng::Scene& scene() const;
   eng::GameObject* Find(std::string_view name) const;
