@@ -126,8 +126,11 @@ TEST_F(PlaylistFiles, EveryTypedNameIsSavedAsOneFileNameInThePlaylistFolder) {
     }
     const std::string stem = PlayListManager::playlistName;
     EXPECT_EQ(files, (std::set<std::string>{stem + "_name.txt", stem + "_title.txt"}));
-    if (c.keeps) EXPECT_NE(stem.find(c.keeps), std::string::npos) << stem;
-    else EXPECT_EQ(stem, "CutomPlaylist1");
+    if (c.keeps) {
+      EXPECT_NE(stem.find(c.keeps), std::string::npos) << stem;
+    } else {
+      EXPECT_EQ(stem, "CutomPlaylist1");
+    }
     // The same rule finds the pair again.
     GameManager::DeletePlaylistArray(-1);
     EXPECT_TRUE(PlayListManager::LoadPlaylist(c.typed));
