@@ -352,7 +352,7 @@ TEST_F(NameScreens, ANameTypedOnTheSaveScreenNamesTheFilesAndAFailureKeepsTheFie
   const std::string said = h.Find("Message")->GetComponent<eng::TextMesh>()->text;
   EXPECT_EQ(said.rfind("The playlist could not be saved: ", 0), 0u) << said;
   fs::remove(Folder() / "Monday_title.txt.part");
-  Tap("SavePlaylistGUI");
+  screen->FingerEnd();  // the release itself: the screen goes with the next frame
   EXPECT_FALSE(screen->showGUI);
   EXPECT_EQ(Bytes(Folder() / "Monday_title.txt"), "Ode to Joy\n");
   h.Frames(1);
