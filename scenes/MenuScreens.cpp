@@ -189,7 +189,9 @@ void AddMenuLife(eng::Scene& s) {
     bg.transform().localPosition = {512, 384, 99};
     auto& quad = bg.AddComponent<eng::MeshRenderer>();
     quad.size = {static_cast<float>(eng::Platform::kScreenWidth), static_cast<float>(eng::Platform::kScreenHeight)};
-    quad.material.mainTexture = eng::Texture::Load(ButtonArtPath(std::string(panels::kMenuSkies[k].file) + ".png"));
+    // Decoded when first shown: one sky at a time is on the screen.
+    quad.material.mainTexture =
+        eng::Texture::Load(ButtonArtPath(std::string(panels::kMenuSkies[k].file) + ".png"), {0, 0, 1, 1}, false);
     bg.SetActive(false);  // the selector shows one
     selector.backgrounds.push_back(&bg);
   }
