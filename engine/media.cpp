@@ -3,21 +3,18 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavdevice/avdevice.h>
-#include <libavformat/avformat.h>
-#include <libavutil/imgutils.h>
-#include <libswscale/swscale.h>
-}
+#include <dlfcn.h>
+
+#include "engine/av/media_av.h"
+#include "engine/log.h"
 
 #include <algorithm>
 #include <filesystem>
-#include <mutex>
+#include <vector>
 
 // Index:
 // [SECTION] Pictures as bytes
-// [SECTION] Decoding a video frame
+// [SECTION] The video module
 // [SECTION] Thumbnails
 // [SECTION] Cameras
 
@@ -105,155 +102,88 @@ SDL_Surface* FitWithin(SDL_Surface* s, int maxWidth, int maxHeight) {
   return out;
 }
 
-// [SECTION] Decoding a video frame
+// [SECTION] The video module
 
 namespace {
 
-std::string AvError(int code) {
-  char buf[AV_ERROR_MAX_STRING_SIZE] = {};
-  av_strerror(code, buf, sizeof buf);
-  return buf;
-}
-
-// A decoded frame as an opaque ARGB surface fitted within max; null when it cannot be
-// converted.
-SDL_Surface* ToSurface(const AVFrame* frame, int maxWidth, int maxHeight) {
-  const double fit = std::min({1.0, maxWidth > 0 ? static_cast<double>(maxWidth) / frame->width : 1.0,
-                               maxHeight > 0 ? static_cast<double>(maxHeight) / frame->height : 1.0});
-  const int w = std::max(1, static_cast<int>(frame->width * fit)), h = std::max(1, static_cast<int>(frame->height * fit));
-  SwsContext* sws = sws_getContext(frame->width, frame->height, static_cast<AVPixelFormat>(frame->format), w, h,
-                                   AV_PIX_FMT_BGRA, SWS_BILINEAR, nullptr, nullptr, nullptr);
-  SDL_Surface* s = sws ? SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888) : nullptr;
-  if (s) {
-    std::uint8_t* planes[4] = {static_cast<std::uint8_t*>(s->pixels), nullptr, nullptr, nullptr};
-    int strides[4] = {s->pitch, 0, 0, 0};
-    sws_scale(sws, frame->data, frame->linesize, 0, frame->height, planes, strides);
-    // A video frame is opaque, whatever alpha the conversion left.
-    for (int y = 0; y < h; ++y) {
-      auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(s->pixels) + y * s->pitch);
-      for (int x = 0; x < w; ++x) row[x] |= 0xff000000u;
+// Opened on first use, from beside the program, else from the build tree; kept open.
+const av::Api* VideoModule() {
+  static const av::Api* api = [] () -> const av::Api* {
+    std::vector<std::string> tries;
+    if (char* base = SDL_GetBasePath()) {
+      tries.push_back(std::string(base) + av::kModuleFile);
+      SDL_free(base);
     }
-  }
-  sws_freeContext(sws);
-  return s;
-}
-
-// The first picture the input's best video stream decodes to, after `skipFrames`
-// decoded frames (a camera's first frames are often dark), as an ARGB surface fitted
-// within max.
-SDL_Surface* DecodeFrame(AVFormatContext* in, int skipFrames, int maxWidth, int maxHeight, std::string* error) {
-  const AVCodec* codec = nullptr;
-  const int stream = av_find_best_stream(in, AVMEDIA_TYPE_VIDEO, -1, -1, &codec, 0);
-  if (stream < 0 || !codec) {
-    SetError(error, "no video stream");
-    return nullptr;
-  }
-  AVCodecContext* dec = avcodec_alloc_context3(codec);
-  AVPacket* packet = av_packet_alloc();
-  AVFrame* frame = av_frame_alloc();
-  SDL_Surface* result = nullptr;
-  int rc = dec && packet && frame ? avcodec_parameters_to_context(dec, in->streams[stream]->codecpar) : AVERROR(ENOMEM);
-  if (rc >= 0) rc = avcodec_open2(dec, codec, nullptr);
-  if (rc < 0) SetError(error, "the video cannot be decoded: " + AvError(rc));
-  int decoded = 0;
-  bool drained = false;
-  while (rc >= 0 && !result) {
-    if (!drained) {
-      if (av_read_frame(in, packet) < 0) {
-        drained = true;
-        avcodec_send_packet(dec, nullptr);  // the end: out with what the decoder holds
-      } else {
-        if (packet->stream_index == stream) avcodec_send_packet(dec, packet);
-        av_packet_unref(packet);
+#ifdef SG_MEDIA_AV_MODULE
+    tries.emplace_back(SG_MEDIA_AV_MODULE);
+#endif
+    std::string why = "not found";
+    for (const std::string& path : tries) {
+      void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+      if (!handle) {
+        if (std::filesystem::exists(path)) why = dlerror();
+        continue;
       }
+      using Entry = const av::Api* (*)();
+      auto entry = reinterpret_cast<Entry>(dlsym(handle, av::kEntryPoint));
+      const av::Api* found = entry ? entry() : nullptr;
+      if (found && found->version == av::kApiVersion) return found;
+      why = path + " is not this build's video module";
+      dlclose(handle);
     }
-    int r = 0;
-    while (!result && (r = avcodec_receive_frame(dec, frame)) >= 0) {
-      if (decoded++ >= skipFrames) result = ToSurface(frame, maxWidth, maxHeight);
-      av_frame_unref(frame);
-    }
-    if (result) break;
-    if (r == AVERROR_EOF || (drained && r == AVERROR(EAGAIN))) {
-      SetError(error, decoded ? "too few frames in the video" : "no frame in the video");
-      break;
-    }
-    if (r < 0 && r != AVERROR(EAGAIN)) {
-      SetError(error, "the video cannot be decoded: " + AvError(r));
-      break;
-    }
-  }
-  av_frame_free(&frame);
-  av_packet_free(&packet);
-  avcodec_free_context(&dec);
-  return result;
+    LogError(std::string("Videos and cameras are unavailable: ") + av::kModuleFile + " " + why);
+    return nullptr;
+  }();
+  return api;
 }
 
-Bytes PngOf(SDL_Surface* s, std::string* error) {
+// PNG bytes of a decoded picture.
+Bytes PngOf(av::Picture& picture, std::string* error) {
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(picture.argb.data(), picture.width, picture.height, 32,
+                                                      picture.width * 4, SDL_PIXELFORMAT_ARGB8888);
+  if (!s) {
+    SetError(error, SDL_GetError());
+    return {};
+  }
   Bytes png = EncodePNG(s, error);
   SDL_FreeSurface(s);
   return png;
 }
+
+constexpr const char* kNoModule = "video support is not installed";
 
 }  // namespace
 
 // [SECTION] Thumbnails
 
 Bytes Media::VideoThumbnail(const std::string& videoPath, int maxWidth, int maxHeight, std::string* error) {
-  AVFormatContext* in = nullptr;
-  int rc = avformat_open_input(&in, videoPath.c_str(), nullptr, nullptr);
-  if (rc < 0) {
-    SetError(error, "cannot open " + videoPath + ": " + AvError(rc));
+  const av::Api* api = VideoModule();
+  if (!api) {
+    SetError(error, kNoModule);
     return {};
   }
-  Bytes png;
-  rc = avformat_find_stream_info(in, nullptr);
-  if (rc < 0) SetError(error, "cannot read " + videoPath + ": " + AvError(rc));
-  else if (SDL_Surface* s = DecodeFrame(in, 0, maxWidth, maxHeight, error)) png = PngOf(s, error);
-  avformat_close_input(&in);
-  return png;
+  av::Picture picture;
+  if (!api->videoFrame(videoPath, maxWidth, maxHeight, &picture, error)) return {};
+  return PngOf(picture, error);
 }
 
 // [SECTION] Cameras
 
-namespace {
-const AVInputFormat* Video4Linux2() {
-  static std::once_flag once;
-  std::call_once(once, [] { avdevice_register_all(); });
-  return av_find_input_format("video4linux2");
-}
-}  // namespace
-
 std::vector<std::string> Media::Cameras() {
   std::vector<std::string> out;
-  const AVInputFormat* v4l2 = Video4Linux2();
-  if (!v4l2) return out;
-  AVDeviceInfoList* list = nullptr;
-  if (avdevice_list_input_sources(v4l2, nullptr, nullptr, &list) >= 0 && list) {
-    for (int i = 0; i < list->nb_devices; ++i)
-      if (list->devices[i]->device_name) out.emplace_back(list->devices[i]->device_name);
-  }
-  avdevice_free_list_devices(&list);
-  std::sort(out.begin(), out.end());
+  if (const av::Api* api = VideoModule()) api->cameras(&out);
   return out;
 }
 
 Bytes Media::CameraPicture(const std::string& device, int maxWidth, int maxHeight, std::string* error) {
-  const AVInputFormat* v4l2 = Video4Linux2();
-  if (!v4l2) {
-    SetError(error, "this FFmpeg has no video4linux2 input");
+  const av::Api* api = VideoModule();
+  if (!api) {
+    SetError(error, kNoModule);
     return {};
   }
-  AVFormatContext* in = nullptr;
-  int rc = avformat_open_input(&in, device.c_str(), v4l2, nullptr);
-  if (rc < 0) {
-    SetError(error, "cannot open the camera " + device + ": " + AvError(rc));
-    return {};
-  }
-  Bytes png;
-  // A few frames first: cameras set their exposure as they start.
-  if (SDL_Surface* s = DecodeFrame(in, 5, maxWidth, maxHeight, error)) png = PngOf(s, error);
-  avformat_close_input(&in);
-  return png;
+  av::Picture picture;
+  if (!api->cameraFrame(device, maxWidth, maxHeight, &picture, error)) return {};
+  return PngOf(picture, error);
 }
 
 }  // namespace eng

@@ -1,6 +1,7 @@
 // Pictures as bytes and the device's media: PNG encoding and decoding (SDL2_image), a
 // picture fitted within a size, a video's frame as a thumbnail and a picture from a
-// camera (FFmpeg's libavformat, libavcodec and libavdevice).
+// camera (FFmpeg's libavformat, libavcodec and libavdevice, in engine/av's module, opened
+// on first use).
 #pragma once
 #include <cstdint>
 #include <string>
