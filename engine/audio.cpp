@@ -324,12 +324,13 @@ constexpr float kStreamSeconds = 5;
 }  // namespace
 
 // [SECTION] AudioClip
-std::shared_ptr<AudioClip> AudioClip::FromFile(std::string path, std::string name) {
+std::shared_ptr<AudioClip> AudioClip::FromFile(std::string path, std::string name, LoadType type) {
   auto c = std::shared_ptr<AudioClip>(new AudioClip());
   c->path_ = std::move(path);
   c->name_ = std::move(name);
+  c->loadType_ = type;
   c->length_ = HeaderLength(c->path_);
-  c->streamed_ = c->length_ >= kStreamSeconds;
+  c->streamed_ = type == LoadType::Auto && c->length_ >= kStreamSeconds;
   c->state_ = LoadState::Loaded;  // app clips count as loaded; samples come on demand
   g_clips.push_back(c);
   return c;
@@ -373,7 +374,7 @@ void AudioClip::Decode() {
   if (fromSamples_) return DecodeSamples();
   bool readable = false;
   float len = HeaderLength(path_);
-  const bool stream = len >= kStreamSeconds;
+  const bool stream = loadType_ == LoadType::Auto && len >= kStreamSeconds;
   Mix_Chunk* chunk = nullptr;
   if (g_device && !stream) {
     chunk = Mix_LoadWAV(path_.c_str());
@@ -410,13 +411,16 @@ void AudioClip::Publish() {
 // [SECTION] AudioSource
 AudioSource::~AudioSource() {
   ReleaseChannel();
+  if (clip_) --clip_->sourcesHolding_;
   std::erase(g_sources, this);
 }
 
 void AudioSource::SetClip(std::shared_ptr<AudioClip> c) {
   if (c == clip_) return;
   Stop();
+  if (clip_) --clip_->sourcesHolding_;
   clip_ = std::move(c);
+  if (clip_) ++clip_->sourcesHolding_;
 }
 
 void AudioSource::Play() {
@@ -654,8 +658,17 @@ void Audio::BeginFrame() {
   }
   for (auto& w : g_clips)
     if (auto c = w.lock()) c->Publish();
-  // Drop the decoded samples of the least recently used songs beyond the budget.
   std::erase_if(g_clips, [](const std::weak_ptr<AudioClip>& w) { return w.expired(); });
+  // A tune decoded whole is dropped as soon as no source holds it.
+  for (auto& w : g_clips)
+    if (auto c = w.lock(); c && c->loadType_ == AudioClip::LoadType::Decoded && c->sourcesHolding_ == 0 &&
+                           c->channelsUsing_ == 0) {
+      std::lock_guard lk(c->mu_);
+      if (c->chunk_) Mix_FreeChunk(c->chunk_);
+      c->chunk_ = nullptr;
+      c->bytes_ = 0;
+    }
+  // Drop the decoded samples of the least recently used songs beyond the budget.
   std::size_t total = DecodedBytes();
   while (total > kDecodedBudget) {
     std::shared_ptr<AudioClip> victim;

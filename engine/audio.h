@@ -32,8 +32,14 @@ class AudioClip : public std::enable_shared_from_this<AudioClip> {
  public:
   enum class LoadState { Unloaded, Loading, Loaded, Failed };
 
+  // How a clip from a file plays. `Auto`: songs of 5 s or more stream from their file,
+  // shorter clips are decoded whole. `Decoded`: decoded whole whatever its length, for a
+  // long tune that plays on under a still screen, where decoding as it goes would cost
+  // more than everything else the screen does; its samples are dropped once no source
+  // holds the clip.
+  enum class LoadType { Auto, Decoded };
   // A clip of the app's own; decoded when first needed.
-  static std::shared_ptr<AudioClip> FromFile(std::string path, std::string name);
+  static std::shared_ptr<AudioClip> FromFile(std::string path, std::string name, LoadType type = LoadType::Auto);
   // Begins loading the file that a "file://" URL names (the rest is taken as a raw path).
   static std::shared_ptr<AudioClip> LoadFromURL(std::string_view url);
 
@@ -75,6 +81,8 @@ class AudioClip : public std::enable_shared_from_this<AudioClip> {
   LoadState state_ = LoadState::Unloaded;  // main thread
   float length_ = 0;                       // main thread
   bool streamed_ = false;                  // played from the file as it goes (main thread)
+  LoadType loadType_ = LoadType::Auto;
+  int sourcesHolding_ = 0;                 // main thread only
   // The worker's result, waiting for the next frame boundary.
   std::atomic<bool> resultReady_{false};
   LoadState resultState_ = LoadState::Unloaded;

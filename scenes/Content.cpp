@@ -51,7 +51,7 @@ void LoadContent() {
   }
   g_click = eng::AudioClip::FromFile(dir + "/click.ogg", "click");
   g_click->Preload();
-  g_menu = eng::AudioClip::FromFile(dir + "/menu.ogg", "menu");
+  g_menu = eng::AudioClip::FromFile(dir + "/menu.ogg", "menu", eng::AudioClip::LoadType::Decoded);
 }
 }  // namespace
 

@@ -139,3 +139,33 @@ TEST(AudioStreaming, ASongPlaysFromItsFileWithoutBeingDecodedAndStopsWhenStopped
 }
 
 }  // namespace
+
+namespace {
+
+TEST(AudioDecodedTune, ALongTuneDecodedWholeIsHeardFromMemoryAndDroppedWhenNoSourceHoldsIt) {
+  test::Harness h(false);
+  eng::SceneManager::Register(0, "Tune", [](eng::Scene& s) { s.CreateObject("Player").AddComponent<eng::AudioSource>(); });
+  eng::SceneManager::Register(1, "Quiet", [](eng::Scene& s) { s.CreateObject("Nothing"); });
+  h.Load("Tune");
+  // Long enough that it would otherwise stream.
+  auto tune = AudioClip::FromFile(test::WriteTone(h.home() + "/tune.wav", 8.0), "tune", AudioClip::LoadType::Decoded);
+  auto* src = h.Find("Player")->GetComponent<eng::AudioSource>();
+  src->SetClip(tune);
+  src->loop = true;
+  Audio::SetPostMix(CountLoud, nullptr);
+  src->Play();
+  h.Frames(3);
+  EXPECT_TRUE(tune->decoded());
+  EXPECT_GT(Audio::DecodedBytes(), 0u);
+  EXPECT_TRUE(LoudBuffersArrive(20));
+  EXPECT_EQ(tune->loadState(), State::Loaded);
+  EXPECT_FLOAT_EQ(tune->length(), 8.0f);
+  // The screen goes, and its source with it: the samples go at the next frame.
+  h.Load("Quiet");
+  h.Frames(2);
+  EXPECT_FALSE(tune->decoded());
+  EXPECT_EQ(Audio::DecodedBytes(), 0u);
+  Audio::SetPostMix(nullptr, nullptr);
+}
+
+}  // namespace
