@@ -13,6 +13,7 @@
 #include <deque>
 #include <functional>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "engine/log.h"
@@ -408,6 +409,13 @@ void AudioClip::Publish() {
   state_ = resultState_;
 }
 
+std::size_t AudioClip::DropSamples() {
+  std::lock_guard lk(mu_);
+  if (chunk_) Mix_FreeChunk(chunk_);
+  chunk_ = nullptr;
+  return std::exchange(bytes_, 0);
+}
+
 // [SECTION] AudioSource
 AudioSource::~AudioSource() {
   ReleaseChannel();
@@ -657,17 +665,13 @@ void Audio::BeginFrame() {
       LogWarning("Audio device mixes " + Str(mixedFrames()) + " frames a period, not " + Str(g_requestedFrames));
   }
   for (auto& w : g_clips)
-    if (auto c = w.lock()) c->Publish();
-  std::erase_if(g_clips, [](const std::weak_ptr<AudioClip>& w) { return w.expired(); });
-  // A tune decoded whole is dropped as soon as no source holds it.
-  for (auto& w : g_clips)
-    if (auto c = w.lock(); c && c->loadType_ == AudioClip::LoadType::Decoded && c->sourcesHolding_ == 0 &&
-                           c->channelsUsing_ == 0) {
-      std::lock_guard lk(c->mu_);
-      if (c->chunk_) Mix_FreeChunk(c->chunk_);
-      c->chunk_ = nullptr;
-      c->bytes_ = 0;
+    if (auto c = w.lock()) {
+      c->Publish();
+      // A tune decoded whole is dropped as soon as no source holds it.
+      if (c->loadType_ == AudioClip::LoadType::Decoded && c->sourcesHolding_ == 0 && c->channelsUsing_ == 0)
+        c->DropSamples();
     }
+  std::erase_if(g_clips, [](const std::weak_ptr<AudioClip>& w) { return w.expired(); });
   // Drop the decoded samples of the least recently used songs beyond the budget.
   std::size_t total = DecodedBytes();
   while (total > kDecodedBudget) {
@@ -678,11 +682,7 @@ void Audio::BeginFrame() {
       if (!victim || c->lastUse_ < victim->lastUse_) victim = c;
     }
     if (!victim) break;
-    std::lock_guard lk(victim->mu_);
-    total -= victim->bytes_;
-    Mix_FreeChunk(victim->chunk_);
-    victim->chunk_ = nullptr;
-    victim->bytes_ = 0;
+    total -= victim->DropSamples();
   }
 }
 

@@ -77,6 +77,7 @@ class AudioClip : public std::enable_shared_from_this<AudioClip> {
   void Decode();
   void DecodeSamples();  // a clip made from samples: its chunk from its own samples
   void Publish();  // main thread, at the frame boundary
+  std::size_t DropSamples();  // the bytes freed
   std::string name_, path_;
   LoadState state_ = LoadState::Unloaded;  // main thread
   float length_ = 0;                       // main thread

@@ -75,7 +75,7 @@ bool DecodeFrame(AVFormatContext* in, int skipFrames, int maxWidth, int maxHeigh
   if (rc < 0) SetError(error, "the video cannot be decoded: " + AvError(rc));
   int decoded = 0;
   bool drained = false;
-  while (rc >= 0 && !done) {
+  while (rc >= 0) {
     if (!drained) {
       if (av_read_frame(in, packet) < 0) {
         drained = true;
@@ -86,18 +86,18 @@ bool DecodeFrame(AVFormatContext* in, int skipFrames, int maxWidth, int maxHeigh
       }
     }
     int r = 0;
-    while (!done && (r = avcodec_receive_frame(dec, frame)) >= 0) {
+    bool tried = false;  // the frame that was wanted came, converted or not
+    while (!tried && (r = avcodec_receive_frame(dec, frame)) >= 0) {
       if (decoded++ >= skipFrames) {
+        tried = true;
         done = ToPicture(frame, maxWidth, maxHeight, out);
-        if (!done) {
-          SetError(error, "the video's frames cannot be converted");
-          rc = -1;
-        }
       }
       av_frame_unref(frame);
-      if (rc < 0) break;
     }
-    if (done || rc < 0) break;
+    if (tried) {
+      if (!done) SetError(error, "the video's frames cannot be converted");
+      break;
+    }
     if (r == AVERROR_EOF || (drained && r == AVERROR(EAGAIN))) {
       SetError(error, decoded ? "too few frames in the video" : "no frame in the video");
       break;
