@@ -12,6 +12,7 @@
 #include "engine/audio.h"
 #include "engine/object.h"
 #include "engine/routine.h"
+#include "core/GameManager.h"
 
 namespace sg {
 
@@ -19,25 +20,15 @@ class Dancers;
 
 class GameManager2 : public eng::Component {
  public:
-  // [SECTION] Types: the same members and values as GameManager's
-  enum GAME_MODE : int {
-    GM_MAIN_MENU = 0,
-    GM_CHOOSE_SONG_SWITCH_PLAY = 1,
-    GM_SWITCH_USER_CHOOSES_SONGS = 2,
-    GM_MOMENTARY_SWITCH_PLAY = 3,
-    GM_TIMED_SWITCH_PLAY = 4,
-    GM_DYNAMIC = 5,
-  };
-  enum LEVEL_INDEX : int {
-    MAIN_MENU = 1,
-    LEVEL_CHOOSE_SONG_SWITCH_PLAY = 2,
-    LEVEL_SWITCH_USER_CHOOSES_SONGS = 3,
-    LEVEL_MOMENTARY_SWITCH_PLAY = 4,
-    LEVEL_TIMED_SWITCH_PLAY = 5,
-    LEVEL_PLAYGROUND = 6,
-  };
-  enum LevelDifficulty : int { AMATUER = 0, EXPERT = 1, MASTER = 2, MAX_LEVEL_DIFFICULTY = 3 };
-  enum GameStateMask : int { SOUND_OFF = 0, REQUIRE_RELEASED = 1 };
+  // [SECTION] Types: GameManager's own, so the two can never disagree
+  using GAME_MODE = GameManager::GAME_MODE;
+  using LEVEL_INDEX = GameManager::LEVEL_INDEX;
+  using LevelDifficulty = GameManager::LevelDifficulty;
+  using GameStateMask = GameManager::GameStateMask;
+  using enum GameManager::GAME_MODE;
+  using enum GameManager::LEVEL_INDEX;
+  using enum GameManager::LevelDifficulty;
+  using enum GameManager::GameStateMask;
   using UpdateDelegate = void (GameManager2::*)();
 
   // [SECTION] Static state: this class's own, for the run

@@ -15,35 +15,19 @@
 #include <string>
 #include <vector>
 
+#include "support/program_run.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
 std::vector<std::string> RunRecording(const std::string& home, const std::string& script, const std::string& capture) {
-  int out[2];
-  if (pipe(out) != 0) return {};
-  pid_t pid = fork();
-  if (pid == 0) {
-    dup2(out[1], 1);
-    close(out[0]);
-    close(out[1]);
+  test::ProgramOutput r = test::RunProgram(SG_PROGRAM, home, script, [&capture] {
     setenv("SDL_DISKAUDIOFILEIN", capture.c_str(), 1);
     setenv("SDL_DISKAUDIODELAY", "1", 1);
-    execl(SG_PROGRAM, SG_PROGRAM, "--headless", "--home", home.c_str(), "--script", script.c_str(), nullptr);
-    _exit(98);
-  }
-  close(out[1]);
-  std::string text;
-  char buf[4096];
-  for (ssize_t n; (n = read(out[0], buf, sizeof buf)) > 0;) text.append(buf, static_cast<std::size_t>(n));
-  close(out[0]);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << text;
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string l; std::getline(in, l);) lines.push_back(l);
-  return lines;
+  });
+  EXPECT_EQ(r.rc, 0) << r.All();
+  return r.lines;
 }
 
 bool Has(const std::vector<std::string>& lines, const std::string& line) {

@@ -17,62 +17,21 @@
 #include <string>
 #include <vector>
 
+#include "support/program_run.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
 constexpr uid_t kNobody = 65534;
 
-struct Output {
-  int rc = -1;
-  std::vector<std::string> lines;
-  bool Has(const std::string& line) const {
-    for (auto& l : lines)
-      if (l == line) return true;
-    return false;
-  }
-  bool HasStart(const std::string& start) const {
-    for (auto& l : lines)
-      if (l.rfind(start, 0) == 0) return true;
-    return false;
-  }
-  int Count(const std::string& start) const {
-    int n = 0;
-    for (auto& l : lines) n += l.rfind(start, 0) == 0;
-    return n;
-  }
-  std::string All() const {
-    std::string s;
-    for (auto& l : lines) s += l + "\n";
-    return s;
-  }
-};
+using Output = test::ProgramOutput;
 
-// The program with --headless --home HOME --script SCRIPT, as nobody when the test is root.
+// The program as nobody when the test is root.
 Output RunProgram(const std::string& home, const std::string& script) {
-  int out[2];
-  if (pipe(out) != 0) return {};
-  pid_t pid = fork();
-  if (pid == 0) {
-    dup2(out[1], 1);
-    close(out[0]);
-    close(out[1]);
+  return test::RunProgram(SG_PROGRAM, home, script, [] {
     if (geteuid() == 0 && (setgid(kNobody) != 0 || setuid(kNobody) != 0)) _exit(97);
-    execl(SG_PROGRAM, SG_PROGRAM, "--headless", "--home", home.c_str(), "--script", script.c_str(), nullptr);
-    _exit(98);
-  }
-  close(out[1]);
-  std::string text;
-  char buf[4096];
-  for (ssize_t n; (n = read(out[0], buf, sizeof buf)) > 0;) text.append(buf, static_cast<std::size_t>(n));
-  close(out[0]);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  Output r;
-  r.rc = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  std::istringstream in(text);
-  for (std::string l; std::getline(in, l);) r.lines.push_back(l);
-  return r;
+  });
 }
 
 // A valid store as the program writes it (WAL), holding kept = 1.
