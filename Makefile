@@ -6,7 +6,7 @@ SANITIZE_DIR ?= $(BUILD_DIR)/sanitize
 # Leaks are not looked for: the system's font and audio libraries keep theirs until exit.
 SANITIZE_ENV = ASAN_OPTIONS=detect_leaks=0:strict_string_checks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
-.PHONY: deps configure build run test test-sanitize bench clean
+.PHONY: deps configure build run test test-sanitize fuzz bench clean
 
 deps:
 	@bash scripts/install-deps
@@ -29,6 +29,12 @@ test-sanitize: deps
 	@cmake -S . -B $(SANITIZE_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSG_SANITIZE=ON >/dev/null
 	@$(SANITIZE_ENV) cmake --build $(SANITIZE_DIR) -j $(JOBS)
 	cd $(SANITIZE_DIR) && $(SANITIZE_ENV) ctest --output-on-failure -j $(JOBS)
+
+# The fuzz targets under tests/fuzz/, with clang and ASan + UBSan; never part of `make test`.
+FUZZ_DIR ?= $(BUILD_DIR)/fuzz
+fuzz: deps
+	@CC=clang CXX=clang++ cmake -S . -B $(FUZZ_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSG_FUZZ=ON -DBUILD_TESTING=OFF >/dev/null
+	@cmake --build $(FUZZ_DIR) -j $(JOBS) --target fuzz_targets
 
 # The window probes need a display: without one they run under Xvfb.
 WINDOW = $(if $(DISPLAY),,xvfb-run -a -s "-screen 0 1280x1024x24")
