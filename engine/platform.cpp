@@ -59,6 +59,7 @@ bool Platform::ClaimDataFolder() {
   if (fd < 0) return true;
   if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
     close(fd);
+    ownsDataFolder_ = false;
     return false;
   }
   g_lockFd = fd;
@@ -67,6 +68,7 @@ bool Platform::ClaimDataFolder() {
 }
 
 void Platform::ReleaseDataFolder() {
+  ownsDataFolder_ = true;
   if (g_lockFd < 0) return;
   flock(g_lockFd, LOCK_UN);
   close(g_lockFd);

@@ -23,6 +23,10 @@ class Platform {
   // until ReleaseDataFolder or the process ends, also by a kill).
   static bool ClaimDataFolder();
   static void ReleaseDataFolder();
+  // False while another running copy holds the data folder (a claim failed): such a run
+  // writes nothing under its home. True before any claim and after the release.
+  static bool OwnsDataFolder() { return ownsDataFolder_; }
+  static void SetOwnsDataFolderForTests(bool owns) { ownsDataFolder_ = owns; }
   // The folder of the app's own clips and pictures.
   static std::string assetPath();
   static void SetAssetPath(std::string dir);
@@ -57,6 +61,7 @@ class Platform {
 
  private:
   static inline ScreenResolution resolution_{};
+  static inline bool ownsDataFolder_ = true;
   static inline bool headless_ = false, quitRequested_ = false, autoRotate_ = false, keepAwake_ = false;
   static inline std::string deviceOrientation_ = "LandscapeLeft", screenOrientation_ = "LandscapeLeft";
 };

@@ -387,6 +387,7 @@ TEST(Prefs, ASecondCopyReadsTheStoreAndKeepsNoChanges) {
   ASSERT_EQ(flock(fd, LOCK_EX | LOCK_NB), 0);  // the first copy
   h.ClearLog();
   StartEngine(home);
+  EXPECT_FALSE(eng::Platform::OwnsDataFolder());  // what every writer asks
   EXPECT_TRUE(h.LoggedContaining("error: Another copy is already running with the folder " + home));
   bool told = false;
   for (auto& n : eng::Notices::all()) told = told || n.id == "copy";
@@ -395,8 +396,10 @@ TEST(Prefs, ASecondCopyReadsTheStoreAndKeepsNoChanges) {
   Prefs::SetInt("kept", 5);
   h.Frames(3);
   eng::Engine::Shutdown();
+  EXPECT_TRUE(eng::Platform::OwnsDataFolder());
   close(fd);
   StartEngine(home);
+  EXPECT_TRUE(eng::Platform::OwnsDataFolder());
   EXPECT_EQ(Prefs::GetInt("kept"), 4);
 }
 
