@@ -15,8 +15,10 @@
 
 namespace sg {
 
-// The files SDL2_mixer here decodes: WAV, Ogg Vorbis, FLAC, MP3, Opus.
-inline constexpr std::string_view kSongFileExtensions[] = {"wav", "ogg", "oga", "flac", "mp3", "opus"};
+// The files the song decoders read: libsndfile's WAV, AIFF, FLAC, Ogg Vorbis, Opus and
+// MP3, and through FFmpeg AAC (in .m4a or bare) and WMA.
+inline constexpr std::string_view kSongFileExtensions[] = {"wav", "aif", "aiff", "flac", "ogg", "oga",
+                                                           "opus", "mp3", "m4a", "aac", "wma"};
 
 // Where the user keeps music: the XDG music folder ($XDG_MUSIC_DIR, else the one named
 // in user-dirs.dirs), else ~/Music, else the documents folder.

@@ -112,7 +112,9 @@ TEST_F(TestSongsFolder, OnlyTheSongsTheAppPlaysAreListedFoldersFirst) {
   EXPECT_EQ(names, (std::vector<std::string>{"More Songs/", "broken.mp3", "Live.MP3", "plain tone.wav", "track01.ogg",
                                              "Zoë's #1 100% mix.flac"}));
   EXPECT_TRUE(sg::HasExtension("a.OPUS", sg::kSongFileExtensions));
-  EXPECT_FALSE(sg::HasExtension("a.m4a", sg::kSongFileExtensions)) << "SDL2_mixer here plays no AAC";
+  for (const char* common : {"a.m4a", "a.AAC", "a.aiff", "a.wma"})
+    EXPECT_TRUE(sg::HasExtension(common, sg::kSongFileExtensions)) << common;
+  EXPECT_FALSE(sg::HasExtension("a.mp4", sg::kSongFileExtensions)) << "videos are the video picker's";
   EXPECT_FALSE(sg::HasExtension(".ogg", sg::kSongFileExtensions));
   EXPECT_FALSE(sg::HasExtension("ogg", sg::kSongFileExtensions));
   EXPECT_TRUE(sg::ListFolder(dir + "/none", sg::kSongFileExtensions).empty());
