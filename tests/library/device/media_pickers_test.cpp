@@ -6,7 +6,7 @@
 
 #include <SDL.h>
 #include <gtest/gtest.h>
-#include <minizip/zip.h>
+#include <zip.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -310,12 +310,10 @@ TEST_F(MediaScreensTest, NamesFromOutsideNeverLeadOutOfTheirFolder) {
     // A ZIP entry.
     const std::string zip = h.home() + "/hostile.zip";
     {
-      zipFile z = zipOpen64(zip.c_str(), APPEND_STATUS_CREATE);
-      zip_fileinfo info{};
-      zipOpenNewFileInZip64(z, (c.name + ".txt").c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, 3, 0);
-      zipWriteInFileInZip(z, "x", 1);
-      zipCloseFileInZip(z);
-      zipClose(z, nullptr);
+      int error = 0;
+      zip_t* z = zip_open(zip.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+      zip_file_add(z, (c.name + ".txt").c_str(), zip_source_buffer(z, "x", 1, 0), 0);
+      zip_close(z);
     }
     fs::remove_all(photos + "unzipped");
     sg::FolderZipper::ZipUtil::UnZipFiles(zip, photos + "unzipped", "", true);
