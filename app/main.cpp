@@ -1,6 +1,7 @@
 // switchgroove: a window with sound, or a headless scripted run.
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <iostream>
 #include <string>
 
@@ -23,6 +24,7 @@ static void Usage() {
 }
 
 int main(int argc, char** argv) {
+  const auto runStart = std::filesystem::file_time_type::clock::now();
   eng::EngineConfig cfg;
   std::string script;
   for (int i = 1; i < argc; ++i) {
@@ -52,12 +54,16 @@ int main(int argc, char** argv) {
   }
   sg::RegisterScenes();
   if (!eng::Engine::Init(cfg)) return 1;
+  sg::TidyAppFolders(runStart);
   int rc = 0;
   if (!script.empty()) {
     rc = app::RunScript(script, std::cout, [&cfg] {
+      const auto restartedAt = std::filesystem::file_time_type::clock::now();
       eng::Engine::Shutdown();
       sg::GameManager::ResetStatics();  // a new process would start with them fresh
-      return eng::Engine::Init(cfg);
+      if (!eng::Engine::Init(cfg)) return false;
+      sg::TidyAppFolders(restartedAt);
+      return true;
     });
   } else {
     eng::SceneManager::LoadImmediately(0);

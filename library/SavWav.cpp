@@ -10,6 +10,8 @@
 
 #include "engine/audio.h"
 #include "engine/log.h"
+#include "engine/platform.h"
+#include "library/WholeFile.h"
 
 namespace sg {
 
@@ -90,6 +92,10 @@ bool SavWav::Save(std::string filename, const eng::AudioClip& clip) {
     eng::LogError("The recording " + filename + " was not written: the take holds no samples");
     return false;
   }
+  if (!eng::Platform::OwnsDataFolder()) {
+    eng::LogError("The recording " + filename + " was not written: another copy owns the home folder");
+    return false;
+  }
   namespace fs = std::filesystem;
   const fs::path path(filename);
   std::error_code ec;
@@ -114,12 +120,13 @@ bool SavWav::Save(std::string filename, const eng::AudioClip& clip) {
   }
   std::vector<std::uint8_t> memStream;
   ConvertAndWrite(memStream, data);
-  bool ok = std::fwrite(memStream.data(), 1, memStream.size(), f) == memStream.size();
+  bool ok = std::fwrite(memStream.data(), 1, memStream.size(), f) == memStream.size() && FileStep("write", temporary);
   ok = ok && WriteHeader(f, clip);
-  ok = ok && std::fflush(f) == 0 && fsync(fileno(f)) == 0;
+  ok = ok && std::fflush(f) == 0 && fsync(fileno(f)) == 0 && FileStep("sync", temporary);
   const std::string why = ok ? "" : Reason();
   ok = std::fclose(f) == 0 && ok;
-  if (ok && std::rename(temporary.c_str(), filename.c_str()) != 0) ok = false;
+  if (ok && (!FileStep("rename", filename) || std::rename(temporary.c_str(), filename.c_str()) != 0)) ok = false;
+  if (ok) SyncFolder(path.has_parent_path() ? path.parent_path().string() : std::string("."));
   if (!ok) {
     eng::LogError("The recording " + filename + " was not written: " + (why.empty() ? Reason() : why));
     std::remove(temporary.c_str());

@@ -19,8 +19,10 @@
 #include "engine/prefs.h"
 #include "engine/render.h"
 #include "engine/scene.h"
+#include "engine/platform.h"
 #include "library/RecordingFiles.h"
 #include "library/SongSlots.h"
+#include "library/WholeFile.h"
 
 namespace sg {
 
@@ -43,36 +45,6 @@ std::string Lines(const std::vector<std::string>& entries, std::size_t count) {
     text += '\n';
   }
   return text;
-}
-
-// The whole text, flushed to the disk, or false with the reason and no file left.
-bool WriteWholeFile(const std::string& path, const std::string& text, std::string& error) {
-  std::FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) {
-    error = path + " cannot be written: " + std::strerror(errno);
-    return false;
-  }
-  bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-  ok = ok && std::fflush(f) == 0 && fsync(fileno(f)) == 0;
-  const int why = errno;
-  ok = std::fclose(f) == 0 && ok;
-  if (!ok) {
-    error = path + " cannot be written: " + std::strerror(why ? why : errno);
-    std::remove(path.c_str());
-  }
-  return ok;
-}
-
-// Replaces `path` by the text at once: written beside it, then renamed over it.
-bool ReplaceFile(const std::string& path, const std::string& text, std::string& error) {
-  const std::string temporary = path + ".part";
-  if (!WriteWholeFile(temporary, text, error)) return false;
-  if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-    error = path + " cannot be replaced: " + std::strerror(errno);
-    std::remove(temporary.c_str());
-    return false;
-  }
-  return true;
 }
 
 bool ReadWholeFile(const std::string& path, std::string& text, std::string& error) {
@@ -125,6 +97,93 @@ std::string PlaylistStem(std::string_view typed) {
   return stem.empty() ? std::string(kDefaultPlaylistStem) : stem;
 }
 
+namespace {
+
+// The names of one save: the pair, the side files it is written to, the old title file's
+// second name, and the marker that says the side files are the new pair.
+struct PairFiles {
+  std::string title, name, titlePart, namePart, titleOld, marker;
+  PairFiles(const std::string& folder, const std::string& stem)
+      : title(folder + "/" + stem + kTitleFileSuffix),
+        name(folder + "/" + stem + kNameFileSuffix),
+        titlePart(title + kPlaylistPartSuffix),
+        namePart(name + kPlaylistPartSuffix),
+        titleOld(title + kPlaylistOldSuffix),
+        marker(folder + "/" + stem + kPlaylistMarkerSuffix) {}
+};
+
+bool Exists(const std::string& path) {
+  struct stat st{};
+  return lstat(path.c_str(), &st) == 0;
+}
+
+bool Rename(const std::string& from, const std::string& to) {
+  return FileStep("rename", to) && std::rename(from.c_str(), to.c_str()) == 0;
+}
+
+// Side files only: a folder of that name is not ours.
+void Remove(const std::string& path) {
+  if (FileStep("remove", path)) ::unlink(path.c_str());
+}
+
+// The marker is the save's commit point: written (and flushed with its folder) only
+// once both side files are whole, removed only once both are renamed.
+bool WriteMarker(const std::string& folder, const std::string& marker) {
+  std::string error;
+  return WriteAndSync(marker, "", error) && FileStep("marker", marker) && SyncFolder(folder);
+}
+
+// An unfinished save of this stem: with its marker, the side files are the new pair and
+// go in; without it, the old pair never moved and the side files go.
+void FinishSave(const std::string& folder, const PairFiles& f) {
+  if (Exists(f.marker)) {
+    bool ok = true;
+    if (Exists(f.titlePart)) ok = Rename(f.titlePart, f.title);
+    if (ok && Exists(f.namePart)) ok = Rename(f.namePart, f.name);
+    if (!ok) {
+      eng::LogError("The unfinished save of " + f.title + " cannot be finished: " + std::strerror(errno));
+      return;
+    }
+    SyncFolder(folder);
+    Remove(f.marker);
+    eng::Log("The playlist save of " + f.title + " that a stop cut short is finished");
+  } else if (Exists(f.titlePart) || Exists(f.namePart)) {
+    Remove(f.titlePart);
+    Remove(f.namePart);
+    eng::Log("The playlist save of " + f.title + " that a stop cut short is undone; the pair saved before is kept");
+  }
+  if (Exists(f.titleOld)) Remove(f.titleOld);
+}
+
+}  // namespace
+
+void FinishPlaylistSaves(const std::string& folder) {
+  std::error_code ec;
+  std::vector<std::string> stems;
+  const std::string_view marker = kPlaylistMarkerSuffix, part = kPlaylistPartSuffix, old = kPlaylistOldSuffix;
+  const auto endsWith = [](const std::string& s, std::string_view e) {
+    return s.size() > e.size() && s.compare(s.size() - e.size(), e.size(), e) == 0;
+  };
+  const auto stemOf = [&](std::string file) -> std::string {
+    for (std::string_view side : {marker, part, old})
+      if (endsWith(file, side)) {
+        file.resize(file.size() - side.size());
+        break;
+      }
+    for (std::string_view pair : {std::string_view(kTitleFileSuffix), std::string_view(kNameFileSuffix)})
+      if (endsWith(file, pair)) return file.substr(0, file.size() - pair.size());
+    return file;
+  };
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string file = it->path().filename().string();
+    if (endsWith(file, marker)) stems.push_back(file.substr(0, file.size() - marker.size()));
+    else if (endsWith(file, part) || endsWith(file, old)) stems.push_back(stemOf(file));
+  }
+  std::sort(stems.begin(), stems.end());
+  stems.erase(std::unique(stems.begin(), stems.end()), stems.end());
+  for (const std::string& stem : stems) FinishSave(folder, PairFiles(folder, stem));
+}
+
 bool WritePlaylistFiles(const std::string& folder, const std::string& stem, const std::vector<std::string>& titles,
                         const std::vector<std::string>& names, std::string& error) {
   const std::size_t count = std::min(titles.size(), names.size());
@@ -137,33 +196,36 @@ bool WritePlaylistFiles(const std::string& folder, const std::string& stem, cons
     error = "the folder " + folder + " cannot be made";
     return false;
   }
-  const std::string title = folder + "/" + stem + kTitleFileSuffix, name = folder + "/" + stem + kNameFileSuffix;
-  const std::string titleTemp = title + ".part", nameTemp = name + ".part";
-  if (!WriteWholeFile(titleTemp, Lines(titles, count), error) || !WriteWholeFile(nameTemp, Lines(names, count), error)) {
-    std::remove(titleTemp.c_str());
-    std::remove(nameTemp.c_str());
+  const PairFiles f(folder, stem);
+  FinishSave(folder, f);  // a save of this stem that a stop cut short
+  const auto undo = [&](const std::string& why) {
+    error = why;
+    Remove(f.titlePart);
+    Remove(f.namePart);
+    Remove(f.marker);
+    if (Exists(f.titleOld)) Remove(f.titleOld);
+    return false;
+  };
+  if (!WriteAndSync(f.titlePart, Lines(titles, count), error) || !WriteAndSync(f.namePart, Lines(names, count), error))
+    return undo(error);
+  // The old title file keeps a second name until the new pair is in place, so a failed
+  // second rename can put the old pair back.
+  const bool kept = Exists(f.title) && FileStep("link", f.titleOld) && link(f.title.c_str(), f.titleOld.c_str()) == 0;
+  if (!WriteMarker(folder, f.marker)) return undo(f.marker + " cannot be written: " + std::strerror(errno ? errno : EIO));
+  if (!Rename(f.titlePart, f.title)) return undo(f.title + " cannot be replaced: " + std::strerror(errno ? errno : EIO));
+  if (!Rename(f.namePart, f.name)) {
+    error = f.name + " cannot be replaced: " + std::strerror(errno ? errno : EIO);
+    const bool back = kept ? Rename(f.titleOld, f.title) : (FileStep("remove", f.title) && ::unlink(f.title.c_str()) == 0);
+    // Put back, or left for the next start to finish as the new pair.
+    if (back) {
+      Remove(f.namePart);
+      Remove(f.marker);
+    }
     return false;
   }
-  // The old title file keeps a second name until the new pair is in place, so a
-  // failed second rename can put the old pair back.
-  const std::string titleOld = title + ".old";
-  std::remove(titleOld.c_str());
-  const bool kept = link(title.c_str(), titleOld.c_str()) == 0;
-  if (std::rename(titleTemp.c_str(), title.c_str()) != 0) {
-    error = title + " cannot be replaced: " + std::strerror(errno);
-    std::remove(titleTemp.c_str());
-    std::remove(nameTemp.c_str());
-    if (kept) std::remove(titleOld.c_str());
-    return false;
-  }
-  if (std::rename(nameTemp.c_str(), name.c_str()) != 0) {
-    error = name + " cannot be replaced: " + std::strerror(errno);
-    std::remove(nameTemp.c_str());
-    if (kept) std::rename(titleOld.c_str(), title.c_str());
-    else std::remove(title.c_str());  // no old title: no half of a new pair either
-    return false;
-  }
-  if (kept) std::remove(titleOld.c_str());
+  SyncFolder(folder);
+  Remove(f.marker);
+  if (kept) Remove(f.titleOld);
   return true;
 }
 
@@ -203,6 +265,12 @@ bool PlayListManager::CreatePlaylist() {
   if (playlistName != typed) Log("The playlist name " + Quoted(typed) + " is saved as " + Quoted(playlistName));
   playlistSaveLocation = PlaylistFolder();
   std::string error;
+  if (!eng::Platform::OwnsDataFolder()) {
+    // The files are the first copy's: nothing here may replace them.
+    lastError = "This app is already open in another window, so playlists can't be saved here.";
+    eng::LogError("Playlist " + Quoted(playlistName) + " not saved: another copy owns the home folder");
+    return false;
+  }
   if (!WritePlaylistFiles(playlistSaveLocation, playlistName, GameManager::myPlayListTitle, GameManager::myPlayListName,
                           error)) {
     lastError = "The playlist could not be saved: " + error;
@@ -456,7 +524,12 @@ void PlaylistCreate::CreatePlaylist() {
   }
   const std::string path = playlistSaveLocation + "/Playlist1.txt";
   std::string error;
-  if (!ReplaceFile(path, Lines(myPlayList2Title, myPlayList2Title.size()), error)) {
+  if (!eng::Platform::OwnsDataFolder()) {
+    songNamesLoaded = false;
+    eng::LogError("Another copy owns the home folder; Playlist1.txt is not written");
+    return;
+  }
+  if (!WriteFileWhole(path, Lines(myPlayList2Title, myPlayList2Title.size()), error)) {
     // Nothing written, nothing to read back: the caption offers to try again.
     songNamesLoaded = false;
     eng::LogError("Playlist1.txt not written: " + error);

@@ -41,12 +41,24 @@ inline constexpr int kMostPlaylistEntries = 24;
 // its temporary fit a 255-byte file name); the default stem when nothing is left.
 std::string PlaylistStem(std::string_view typed);
 
-// Writes the pair: each file to a temporary beside it, renamed only when both are
-// written. Titles and names are written on one line each (a line break becomes a
-// space), UTF-8 as given, "\n" after every line. False, with the reason in `error`,
-// leaves the old pair as it was.
+// The side files of a save: the pair is written to "<file>.part", the old title file
+// keeps "<file>.old" until the new pair is in place, and "<stem>.saving" marks the moment
+// the side files are the new pair (between the two renames).
+inline constexpr const char* kPlaylistPartSuffix = ".part";
+inline constexpr const char* kPlaylistOldSuffix = ".old";
+inline constexpr const char* kPlaylistMarkerSuffix = ".saving";
+
+// Writes the pair: each file to its side file (flushed to the disk), then the marker,
+// then the two renames, then the marker goes; a save that a stop cut short is finished
+// (marker) or undone (no marker) by the next save of the stem or FinishPlaylistSaves,
+// so the pair on disk is the old one or the new one, never a mix. Titles and names
+// are written on one line each (a line break becomes a space), UTF-8 as given, "\n"
+// after every line. False, with the reason in `error`, leaves the old pair as it was.
 bool WritePlaylistFiles(const std::string& folder, const std::string& stem, const std::vector<std::string>& titles,
                         const std::vector<std::string>& names, std::string& error);
+
+// Finishes or undoes every save in the folder that a stop cut short (at start).
+void FinishPlaylistSaves(const std::string& folder);
 
 // Reads a pair: false, with the reason, when a file is missing or unreadable, or when
 // the two have different line counts. Lines beyond the 24th are left out (`dropped`

@@ -1,8 +1,14 @@
 #include "scenes/Scenes.h"
 
+#include "core/GetDocumentPath.h"
 #include "core/StartUpScript.h"
+#include "engine/platform.h"
 #include "engine/scene.h"
+#include "library/RecordingFiles.h"
+#include "library/WholeFile.h"
 #include "library/device/MediaPickers.h"
+#include "library/device/StreamManager.h"
+#include "playlists/PlaylistFiles.h"
 #include "scenes/LibraryScreens.h"
 #include "scenes/MediaScreens.h"
 #include "scenes/MenuScreens.h"
@@ -35,6 +41,17 @@ void RegisterScenes() {
   RegisterOlderPlayground();   // 35
   RegisterPlayground();   // 6
   RegisterScanByList(12);
+}
+
+void TidyAppFolders(std::filesystem::file_time_type runStart) {
+  if (!eng::Platform::OwnsDataFolder()) return;  // another copy may be writing them now
+  const std::string playlists = PlayListManager::PlaylistFolder();
+  FinishPlaylistSaves(playlists);
+  RemoveStaleSideFiles(playlists, {kPlaylistPartSuffix, kPlaylistOldSuffix}, runStart);
+  RemoveStaleSideFiles(GetDocumentPath::GetiPhoneDocumentsPath(), {".txt.part"}, runStart);
+  RemoveStaleSideFiles(RecordingsFolder(), {".wav.part"}, runStart);
+  RemoveStaleSideFiles(Tolvane::StreamManager::StorageFolder(), {}, runStart);
+  RemoveStaleSideFiles(GetDocumentPath::GetiPhoneDocumentsPath() + "/OzrikVideoThumbs", {}, runStart);
 }
 
 }  // namespace sg

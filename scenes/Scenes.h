@@ -1,6 +1,11 @@
 // The build list: every screen of the app, by index and name.
 #pragma once
+#include <filesystem>
 
 namespace sg {
 void RegisterScenes();
+// At the start of a run that owns its home: finishes or undoes the playlist saves a
+// stop cut short and removes the side files older than the run (begun at `runStart`)
+// from the app's folders.
+void TidyAppFolders(std::filesystem::file_time_type runStart);
 }

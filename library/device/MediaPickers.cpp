@@ -12,6 +12,7 @@
 #include "engine/platform.h"
 #include "engine/prefs.h"
 #include "engine/scene.h"
+#include "library/WholeFile.h"
 #include "library/device/MediaStoreMusicPicker.h"
 #include "library/device/SafePath.h"
 
@@ -63,7 +64,8 @@ void GalleryVideoPickerActivity::Picked(const std::string& path) {
   // No thumbnail of an earlier video may stand in for this one's.
   const std::string thumb = ThumbnailPath();
   std::error_code ec;
-  fs::remove(thumb, ec);
+  const bool owns = eng::Platform::OwnsDataFolder();  // a second copy leaves the first copy's thumbnail
+  if (owns) fs::remove(thumb, ec);
   if (!IsInsideFolder(VideosFolder(), path)) {
     eng::LogError("Video picker: " + path + " is not in " + VideosFolder() + "; nothing is answered");
     return;
@@ -72,12 +74,12 @@ void GalleryVideoPickerActivity::Picked(const std::string& path) {
   const eng::Bytes png = eng::Media::VideoThumbnail(path, kThumbWidth, kThumbHeight, &error);
   if (png.empty()) {
     eng::LogError("Video picker: no thumbnail of " + path + ": " + error);
+  } else if (!owns) {
+    eng::LogError("Video picker: another copy owns the home folder; no thumbnail is written");
   } else {
     fs::create_directories(fs::path(thumb).parent_path(), ec);
-    std::ofstream out(thumb, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
-    out.close();
-    if (!out) eng::LogError("Video picker: cannot write the thumbnail " + thumb);
+    if (!WriteFileWhole(thumb, {reinterpret_cast<const char*>(png.data()), png.size()}, error))
+      eng::LogError("Video picker: cannot write the thumbnail: " + error);
   }
   eng::GameObject* to = eng::FindObject(kVideoPickerReceiver);
   if (!to) {
@@ -176,6 +178,7 @@ void jpgMediaPicker::StopAudio() {
 // [SECTION] PellumVideoPicker
 
 bool EnsurePhotosFolder() {
+  if (!eng::Platform::OwnsDataFolder()) return false;  // no folder beyond what the first copy made
   std::error_code ec;
   const std::string folder = StreamManager::StorageFolder();
   fs::create_directories(folder, ec);
@@ -195,6 +198,10 @@ void PellumVideoPicker::Fail(const std::string& why) {
 
 void PellumVideoPicker::SaveToPicturesVideoClicked() {
   pictureSaved_ = false;
+  if (!eng::Platform::OwnsDataFolder()) {
+    Fail("This app is already open in another window, so pictures can't be saved here.");
+    return;
+  }
   activeConsequenceName = Prefs::GetString("ActiveConsequenceName", "");
   std::string stem = activeConsequenceName;
   std::replace(stem.begin(), stem.end(), ' ', '+');
@@ -207,15 +214,8 @@ void PellumVideoPicker::SaveToPicturesVideoClicked() {
     Fail("The pictures cannot be saved: the Photos folder cannot be made");
     return;
   }
+  // No delete first: each save replaces its picture only once the new one is whole.
   const eng::Bytes picture = TolvaneImage && TolvaneImage->material.mainTexture ? TolvaneImage->material.mainTexture->EncodeToPNG() : eng::Bytes{};
-  for (const std::string& file : {stem + ".png", stem + "_thmb.png"}) {
-    std::error_code ec;
-    if (!fs::is_directory(photoLocation, ec)) Log("Error DirectoryNotFoundException");
-    else if (fs::exists(photoLocation + file, ec)) {
-      fs::remove(photoLocation + file, ec);
-      Log("File deleted .PNG!!! " + file);
-    }
-  }
   const eng::Bytes thumb = TolvaneImageThumb && TolvaneImageThumb->material.mainTexture
                                ? TolvaneImageThumb->material.mainTexture->EncodeToPNG()
                                : eng::Bytes{};
@@ -282,6 +282,10 @@ void PellumMediaPicker::cameraPickerClicked() {
 }
 
 void PellumMediaPicker::saveToPicturesClicked() {
+  if (!eng::Platform::OwnsDataFolder()) {
+    Status("This app is already open in another window, so pictures can't be saved here.");
+    return;
+  }
   disableButtons();
   EnsurePhotosFolder();  // a failure then shows as the saves' own
   eng::Ref<PellumMediaPicker> self(this);
@@ -335,6 +339,10 @@ void CreateMediaFolders::CreateSongsFolders() {
   std::error_code ec;
   if (fs::is_directory(playlistSaveLocation, ec)) {
     Log("Directory Exists DO NOTHING");
+    return;
+  }
+  if (!eng::Platform::OwnsDataFolder()) {
+    Log("Another copy owns the home folder; " + playlistSaveLocation + " is not made");
     return;
   }
   fs::create_directories(playlistSaveLocation, ec);

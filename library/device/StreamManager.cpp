@@ -10,7 +10,9 @@
 
 #include "core/GetDocumentPath.h"
 #include "engine/log.h"
+#include "engine/platform.h"
 #include "engine/services.h"
+#include "library/WholeFile.h"
 #include "library/device/SafePath.h"
 #include "library/device/StreamNative.h"
 
@@ -61,6 +63,13 @@ Bytes MemoryStream::ReadToEnd() {
 namespace {
 // What a failed file operation says, as the platform's own message would.
 std::string Reason(const std::error_code& ec) { return ec ? ec.message() : std::string(std::strerror(errno)); }
+
+// A second copy of the app changes no file: the folders are the first copy's.
+bool SecondCopy(const char* what, const std::string& fileName) {
+  if (eng::Platform::OwnsDataFolder()) return false;
+  LogError(std::string(what) + " Error: another copy of the app owns the home folder; " + fileName + " is left alone");
+  return true;
+}
 }  // namespace
 
 void StreamPluginBase::FileExists(const std::string& fileName, FolderLocations location, StreamExistsCallbackMethod cb) {
@@ -77,6 +86,10 @@ void StreamPluginBase::FileExists(const std::string& fileName, FolderLocations l
 void StreamPluginBase::DeleteFile(const std::string& fileName, FolderLocations location, StreamDeleteCallbackMethod cb) {
   if (location != FolderLocations::Storage) {
     LogError("DeleteFile Error: Only Storage folder location is currently supported.");
+    if (cb) cb(false);
+    return;
+  }
+  if (SecondCopy("DeleteFile", fileName)) {
     if (cb) cb(false);
     return;
   }
@@ -102,12 +115,11 @@ void StreamPluginBase::SaveFile(const std::string& fileName, Stream stream, Fold
 }
 
 void StreamPluginBase::SaveFile(const std::string& fileName, const Bytes& data, FolderLocations, StreamSavedCallbackMethod cb) {
-  errno = 0;
-  std::ofstream out(fileName, std::ios::binary | std::ios::trunc);
-  if (out) out.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
-  if (out) out.close();
-  if (!out) {
-    LogError("Could not save " + fileName + ": " + Reason({}));
+  // Through a side file renamed over the old one: a stop half-way keeps the old picture.
+  std::string error;
+  if (SecondCopy("SaveFile", fileName) ||
+      !WriteFileWhole(fileName, {reinterpret_cast<const char*>(data.data()), data.size()}, error)) {
+    if (!error.empty()) LogError("Could not save " + fileName + ": " + error);
     if (cb) cb(false);
     return;
   }
@@ -180,6 +192,10 @@ void StreamPlugin_Desktop::SaveFile(const std::string& fileName, const Bytes& da
     Log("SaveFile SAYS fileName = " + fileName);
     StreamPluginBase::SaveFile(fileName, data, location, std::move(cb));
   } else if (location == FolderLocations::Pictures) {
+    if (SecondCopy("SaveFile", fileName)) {
+      if (cb) cb(false);
+      return;
+    }
     streamFileSavedCallback = std::move(cb);
     Log("SaveFile SAYS Pictures fileName = " + fileName);
     StreamNative::SaveImage(data, StreamManager::GetFileNameWithoutExt(fileName), "");

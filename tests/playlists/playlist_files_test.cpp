@@ -23,7 +23,9 @@
 #include "engine/prefs.h"
 #include "engine/render.h"
 #include "engine/scene.h"
+#include "library/WholeFile.h"
 #include "support/harness.h"
+#include "support/kill_points.h"
 
 namespace {
 
@@ -206,6 +208,103 @@ TEST_F(PlaylistFiles, AFailedSaveKeepsTheOldPairAndSaysSo) {
   EXPECT_EQ(WEXITSTATUS(status), 1) << "the write was refused";
   EXPECT_EQ(Bytes(Folder() / "Monday_title.txt"), oldTitles);
   EXPECT_EQ(Bytes(Folder() / "Monday_name.txt"), oldNames);
+}
+
+// [SECTION] Stops half-way through a save
+
+// What is on disk for one stem: the old pair, the new pair, no pair, or a mix.
+struct PairOnDisk {
+  fs::path folder;
+  std::string stem;
+  std::string oldTitles, oldNames, newTitles, newNames;
+  std::string State() const {
+    const fs::path t = folder / (stem + "_title.txt"), n = folder / (stem + "_name.txt");
+    if (!fs::exists(t) && !fs::exists(n)) return "none";
+    const std::string tb = Bytes(t), nb = Bytes(n);
+    if (tb == oldTitles && nb == oldNames && fs::exists(t) && fs::exists(n)) return "old";
+    if (tb == newTitles && nb == newNames) return "new";
+    return "MIX";
+  }
+  bool Marked() const { return fs::exists(folder / (stem + ".saving")); }
+  std::vector<std::string> SideFiles() const {
+    std::vector<std::string> out;
+    for (const auto& e : fs::directory_iterator(folder)) {
+      const std::string f = e.path().filename().string();
+      if (f != stem + "_title.txt" && f != stem + "_name.txt") out.push_back(f);
+    }
+    return out;
+  }
+  void PutOld() const {
+    fs::remove_all(folder);
+    if (oldTitles.empty() && oldNames.empty()) return fs::create_directories(folder), void();
+    Write(folder / (stem + "_title.txt"), oldTitles);
+    Write(folder / (stem + "_name.txt"), oldNames);
+  }
+};
+
+// Every file step of a save, counted by the step hook.
+std::vector<std::string> SaveSteps(const PairOnDisk& pair, const std::vector<std::string>& titles,
+                                   const std::vector<std::string>& names) {
+  pair.PutOld();
+  return test::FileSteps([&] {
+    std::string error;
+    EXPECT_TRUE(sg::WritePlaylistFiles(pair.folder.string(), pair.stem, titles, names, error)) << error;
+  });
+}
+
+// A kill at every file step (the process ends there, as kill -9 would end it), over a
+// first save and over a save that replaces a pair of the same line count (where a mix
+// would read back as other songs without a word); then the next start.
+TEST_F(PlaylistFiles, AStopAtAnyStepOfASaveLeavesTheOldPairOrTheNewAfterTheNextStart) {
+  const std::vector<std::string> titles = {"Yankee Doodle", "La Bamba"}, names = {"23", "labamba.ogg"};
+  for (const bool replacing : {true, false}) {
+    PairOnDisk pair{Folder(), "Monday", replacing ? "Jingle Bells\nOde to Joy\n" : "", replacing ? "8\n13\n" : "",
+                    "Yankee Doodle\nLa Bamba\n", "23\nlabamba.ogg\n"};
+    const std::vector<std::string> steps = SaveSteps(pair, titles, names);
+    ASSERT_GE(steps.size(), 8u);
+    for (std::size_t k = 0; k < steps.size(); ++k) {
+      SCOPED_TRACE("stop at step " + std::to_string(k + 1) + ": " + steps[k]);
+      pair.PutOld();
+      ASSERT_TRUE(test::StopAtStep(k, [&] {
+        std::string error;
+        sg::WritePlaylistFiles(pair.folder.string(), pair.stem, titles, names, error);
+      }));
+      const std::string stopped = pair.State();
+      const bool marked = pair.Marked();
+      // Between the two renames the marker says the side files are the new pair.
+      EXPECT_TRUE(stopped != "MIX" || marked) << stopped;
+      sg::FinishPlaylistSaves(pair.folder.string());
+      const std::string started = pair.State();
+      EXPECT_EQ(started, marked ? "new" : (stopped == "new" ? "new" : (replacing ? "old" : "none")));
+      EXPECT_EQ(pair.SideFiles(), std::vector<std::string>{});
+      std::printf("kill-point %s %zu %-28s on disk: %-4s%s  after the next start: %s\n", replacing ? "replace" : "first",
+                  k + 1, steps[k].c_str(), stopped.c_str(), marked ? " (marked)" : "", started.c_str());
+    }
+  }
+}
+
+// A step that fails (an error, not a stop): the save says so and the old pair stays, or
+// it says it saved and the new pair is there; nothing is left for the next start.
+TEST_F(PlaylistFiles, AFailedStepOfASaveKeepsTheOldPairOrSavedTheNew) {
+  const std::vector<std::string> titles = {"Yankee Doodle", "La Bamba"}, names = {"23", "labamba.ogg"};
+  PairOnDisk pair{Folder(), "Monday", "Jingle Bells\nOde to Joy\n", "8\n13\n", "Yankee Doodle\nLa Bamba\n",
+                  "23\nlabamba.ogg\n"};
+  const std::vector<std::string> steps = SaveSteps(pair, titles, names);
+  for (std::size_t k = 0; k < steps.size(); ++k) {
+    SCOPED_TRACE("fail at step " + std::to_string(k + 1) + ": " + steps[k]);
+    pair.PutOld();
+    std::string error;
+    bool saved = false;
+    test::FailAtStep(k, [&] { saved = sg::WritePlaylistFiles(pair.folder.string(), pair.stem, titles, names, error); });
+    const std::string after = pair.State();
+    EXPECT_EQ(after, saved ? "new" : "old") << error;
+    EXPECT_EQ(saved, error.empty());
+    sg::FinishPlaylistSaves(pair.folder.string());
+    EXPECT_EQ(pair.State(), after);
+    EXPECT_EQ(pair.SideFiles(), std::vector<std::string>{});
+    std::printf("fail-point %zu %-28s %s, on disk: %s\n", k + 1, steps[k].c_str(), saved ? "saved" : "not saved",
+                after.c_str());
+  }
 }
 
 // [SECTION] Loading
@@ -448,6 +547,26 @@ TEST_F(PlaylistFiles, PlaylistCreateWritesTheStoredTitlesToPlaylist1AndReadsThem
   ASSERT_NE(button, nullptr);
   EXPECT_EQ(button->text, "Playlist created. Play somg 1");
   EXPECT_EQ(At(button->rect), "412,120,340,32");
+}
+
+// A second copy writes neither the named pair nor Playlist1.txt: the first copy's files
+// stay as they were, and the save says why.
+TEST_F(PlaylistFiles, ASecondCopyWritesNoPlaylistFile) {
+  Write(Folder() / "Monday_title.txt", "A\nB\n");
+  Write(Folder() / "Monday_name.txt", "0\n1\n");
+  Playlist({{"Jingle Bells", "8"}});
+  eng::Platform::SetOwnsDataFolderForTests(false);
+  const bool saved = Save("Monday");
+  h.scene().CreateObject("PlaylistCreate").AddComponent<sg::PlaylistCreate>();
+  h.Frames(1);
+  eng::Platform::SetOwnsDataFolderForTests(true);
+  EXPECT_FALSE(saved);
+  EXPECT_EQ(PlayListManager::lastError, "This app is already open in another window, so playlists can't be saved here.");
+  EXPECT_EQ(FilesUnder(Folder()), (std::set<std::string>{"Monday_title.txt", "Monday_name.txt"}));
+  EXPECT_FALSE(fs::exists(fs::path(h.home()) / "Playlist1.txt"));
+  EXPECT_EQ(Bytes(Folder() / "Monday_title.txt"), "A\nB\n");
+  EXPECT_FALSE(Prefs::HasKey("HasPlaylist"));
+  EXPECT_TRUE(h.LoggedContaining("error: Another copy owns the home folder; Playlist1.txt is not written"));
 }
 
 TEST(PlaylistCreateCaption, TheCaptionFollowsTheTwoFlags) {

@@ -17,6 +17,7 @@
 #include "engine/input.h"
 #include "engine/media.h"
 #include "engine/physics.h"
+#include "engine/platform.h"
 #include "engine/prefs.h"
 #include "library/ZipUtil.h"
 #include "library/device/MediaStoreMusicPicker.h"
@@ -148,7 +149,8 @@ TEST_F(MediaScreensTest, AVideoPickWritesItsRealThumbnailSavesBothPicturesAndOpe
   EXPECT_EQ(Prefs::GetString("ImportedPictureName"), media + "/Videos/Kite.mp4");
   EXPECT_TRUE(h.Logged("URI = " + media + "/Videos/Kite.mp4"));
   h.Frames(2);
-  EXPECT_TRUE(h.Logged("File deleted .PNG!!! My+Dog.png"));
+  // Nothing is deleted first: the old picture stands until the new one replaces it whole.
+  EXPECT_FALSE(h.LoggedContaining("File deleted"));
   EXPECT_EQ(h.scene().name(), "MediaPicker") << "the thumbnail waits in the service's list";
   h.Frames(3);
   EXPECT_EQ(h.scene().name(), "VideoPickerStep2");
@@ -159,6 +161,7 @@ TEST_F(MediaScreensTest, AVideoPickWritesItsRealThumbnailSavesBothPicturesAndOpe
   EXPECT_EQ(pw, 1024);
   EXPECT_EQ(ph, 768);
   EXPECT_GT(tw, 0);
+  for (const auto& e : fs::directory_iterator(photos)) EXPECT_NE(e.path().filename().string().rfind(".part", 0), 0u) << e.path();
   auto* shown = h.Find("VideoThumb")->GetComponent<eng::MeshRenderer>();
   ASSERT_TRUE(shown->material.mainTexture) << "the step shows the video's own picture";
   EXPECT_EQ(shown->material.mainTexture->width(), 320);
@@ -267,6 +270,29 @@ TEST_F(MediaScreensTest, TheMediaFoldersAreThereFromTheFirstStart) {
   h.Load("StartUp");
   h.Frames(1);
   EXPECT_TRUE(h.Logged("Directory Exists DO NOTHING"));
+}
+
+// A second copy on the home: no media folder is made, no thumbnail written or removed,
+// no picture saved; the video screen says why and stays.
+TEST_F(MediaScreensTest, ASecondCopyMakesNoFolderThumbnailOrPicture) {
+  const std::string home = sg::GetDocumentPath::GetiPhoneDocumentsPath();
+  fs::create_directories(home + "/OzrikVideoThumbs");
+  std::ofstream(home + "/OzrikVideoThumbs/myVideoThumb.png") << "first copy's";
+  eng::Platform::SetOwnsDataFolderForTests(false);
+  h.Load("StartUp");
+  h.Frames(1);
+  EXPECT_FALSE(fs::exists(home + "/ozrik-media"));
+  EXPECT_FALSE(fs::exists(photos));
+  Prefs::SetString("ActiveConsequenceName", "My Dog");
+  OpenPicker().ChoosePicker(0);
+  sg::GalleryVideoPickerActivity::Picked(media + "/Videos/Kite.mp4");
+  h.Frames(6);
+  eng::Platform::SetOwnsDataFolderForTests(true);
+  EXPECT_EQ(h.scene().name(), "MediaPicker");
+  EXPECT_EQ(Text("SongTitleText"), "This app is already open in another window, so pictures can't be saved here.");
+  std::ifstream in(home + "/OzrikVideoThumbs/myVideoThumb.png");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "first copy's");
+  EXPECT_FALSE(fs::exists(photos));
 }
 
 // Names from outside, each where it comes in: none may lead out of its folder.
