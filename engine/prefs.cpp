@@ -1,6 +1,7 @@
 #include "engine/prefs.h"
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <cmath>
 #include <cstdio>
@@ -53,6 +54,10 @@ struct Store {
   int attempts = 0;
 };
 Store g;
+std::function<void(std::string_view)> g_stepHook;
+void Step(std::string_view step) {
+  if (g_stepHook) g_stepHook(step);
+}
 
 const char* TypeName(const Value& v) {
   switch (v.index()) {
@@ -97,9 +102,10 @@ void FinalizeWriter() {
 // [SECTION] Connecting and reading
 
 // Reads every row; a row whose value can't be used is skipped with a warning.
-int ReadRows(sqlite3* db, ValueMap& out) {
+// Rows read before a failure stay in `out`.
+int ReadRows(sqlite3* db, ValueMap& out, const char* order = "") {
   sqlite3_stmt* all = nullptr;
-  int rc = sqlite3_prepare_v2(db, "SELECT key, type, value FROM prefs", -1, &all, nullptr);
+  int rc = sqlite3_prepare_v2(db, (std::string("SELECT key, type, value FROM prefs") + order).c_str(), -1, &all, nullptr);
   if (rc != SQLITE_OK) return rc;
   while ((rc = sqlite3_step(all)) == SQLITE_ROW) {
     const char* k = reinterpret_cast<const char*>(sqlite3_column_text(all, 0));
@@ -110,13 +116,13 @@ int ReadRows(sqlite3* db, ValueMap& out) {
     std::string_view type = t;
     int vt = sqlite3_column_type(all, 2);
     if (type == "int" && vt == SQLITE_INTEGER) {
-      out[key] = static_cast<int>(sqlite3_column_int64(all, 2));
+      out.emplace(key, static_cast<int>(sqlite3_column_int64(all, 2)));
     } else if (type == "float" && (vt == SQLITE_FLOAT || vt == SQLITE_INTEGER) &&
                std::isfinite(static_cast<float>(sqlite3_column_double(all, 2)))) {
-      out[key] = static_cast<float>(sqlite3_column_double(all, 2));
+      out.emplace(key, static_cast<float>(sqlite3_column_double(all, 2)));
     } else if (type == "string" && vt == SQLITE_TEXT) {
       const unsigned char* v = sqlite3_column_text(all, 2);
-      out[key] = std::string(reinterpret_cast<const char*>(v), static_cast<std::size_t>(sqlite3_column_bytes(all, 2)));
+      out.emplace(key, std::string(reinterpret_cast<const char*>(v), static_cast<std::size_t>(sqlite3_column_bytes(all, 2))));
     } else {
       LogWarning("Preference '" + key + "' has an unreadable value and is ignored");
     }
@@ -194,13 +200,10 @@ Failure Connect(int busyMs) {
   return {};
 }
 
-// Reads the rows without writing anything: read-only, then (for a folder where not even
-// the WAL's side files can be made) as an unchanging file.
-bool ReadOnlyRead() {
-  if (!std::filesystem::exists(g.path)) return false;
-  // A URI: the characters it gives a meaning are written as %XX.
+// A URI of the path: the characters a URI gives a meaning are written as %XX.
+std::string FileUri(const std::string& path) {
   std::string file = "file:";
-  for (char c : g.path) {
+  for (char c : path) {
     if (c == '%' || c == '?' || c == '#') {
       char hex[4];
       std::snprintf(hex, sizeof hex, "%%%02X", static_cast<unsigned char>(c));
@@ -209,6 +212,14 @@ bool ReadOnlyRead() {
       file += c;
     }
   }
+  return file;
+}
+
+// Reads the rows without writing anything: read-only, then (for a folder where not even
+// the WAL's side files can be made) as an unchanging file.
+bool ReadOnlyRead() {
+  if (!std::filesystem::exists(g.path)) return false;
+  const std::string file = FileUri(g.path);
   for (const char* mode : {"?mode=ro", "?immutable=1"}) {
     std::string uri = file + mode;
     sqlite3* db = nullptr;
@@ -244,6 +255,89 @@ std::string MoveAside(const std::string& path) {
     if (std::filesystem::exists(path + side)) std::filesystem::rename(path + side, target + side, e2);
   }
   return target;
+}
+
+// Every row of a damaged store that can still be read: the table from its first row up
+// to the damage, then from its last row down to it. Reads only, never writes.
+ValueMap SalvageRows(const std::string& path) {
+  ValueMap best;
+  for (const char* mode : {"?mode=ro", "?immutable=1"}) {
+    sqlite3* db = nullptr;
+    ValueMap rows;
+    if (sqlite3_open_v2((FileUri(path) + mode).c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) == SQLITE_OK) {
+      sqlite3_busy_timeout(db, kFrameBusyMs);
+      ReadRows(db, rows);
+      ValueMap back;
+      ReadRows(db, back, " ORDER BY rowid DESC");
+      rows.merge(back);  // a key read forward keeps that value
+    }
+    sqlite3_close(db);
+    if (rows.size() > best.size()) best = std::move(rows);
+  }
+  return best;
+}
+
+// Writes the rows into a new store at `fresh` in one transaction (a rollback journal,
+// so a closed store is one file). False leaves no file.
+bool WriteSalvage(const std::string& fresh, const ValueMap& rows) {
+  sqlite3* db = nullptr;
+  int rc = sqlite3_open_v2(fresh.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  sqlite3_stmt* put = nullptr;
+  if (rc == SQLITE_OK)
+    rc = sqlite3_exec(db,
+                      "PRAGMA journal_mode=DELETE; BEGIN;"
+                      "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value);",
+                      nullptr, nullptr, nullptr);
+  if (rc == SQLITE_OK) rc = sqlite3_prepare_v2(db, "INSERT INTO prefs(key, type, value) VALUES(?1, ?2, ?3)", -1, &put, nullptr);
+  for (auto it = rows.begin(); rc == SQLITE_OK && it != rows.end(); ++it) {
+    const auto& [key, v] = *it;
+    sqlite3_reset(put);
+    sqlite3_bind_text(put, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    sqlite3_bind_text(put, 2, TypeName(v), -1, SQLITE_STATIC);
+    if (v.index() == 0) sqlite3_bind_int64(put, 3, std::get<int>(v));
+    else if (v.index() == 1) sqlite3_bind_double(put, 3, std::get<float>(v));
+    else sqlite3_bind_text(put, 3, std::get<std::string>(v).data(), static_cast<int>(std::get<std::string>(v).size()), SQLITE_STATIC);
+    rc = sqlite3_step(put);
+    if (rc == SQLITE_DONE) rc = SQLITE_OK;
+  }
+  if (put) sqlite3_finalize(put);
+  if (rc == SQLITE_OK) rc = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+  if (sqlite3_close(db) != SQLITE_OK || rc != SQLITE_OK) {
+    std::error_code ec;
+    std::filesystem::remove(fresh, ec);
+    std::filesystem::remove(fresh + "-journal", ec);
+    return false;
+  }
+  return true;
+}
+
+// The salvage of a damaged store is written beside it and then takes its place; a run
+// stopped between the two finds it here.
+std::string SalvagePath(const std::string& path) { return path + ".salvage"; }
+
+void FinishSalvage(const std::string& path) {
+  const std::string fresh = SalvagePath(path);
+  std::error_code ec;
+  if (!std::filesystem::exists(fresh, ec)) return;
+  if (!std::filesystem::exists(path, ec) && !std::filesystem::exists(fresh + "-journal", ec)) {
+    std::filesystem::rename(fresh, path, ec);
+    if (!ec) {
+      Log("The settings read back from a damaged store are in place");
+      return;
+    }
+  }
+  // Written only in part, or the damaged store is still there: it is salvaged again.
+  std::filesystem::remove(fresh, ec);
+  std::filesystem::remove(fresh + "-journal", ec);
+}
+
+// A FIFO, a device or a folder where the store belongs would hang or fail every open.
+bool IsOtherThanAFile(const std::string& path) {
+  for (const char* side : {"", "-wal", "-shm"}) {
+    struct stat st{};
+    if (stat((path + side).c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return true;
+  }
+  return false;
 }
 
 // [SECTION] Telling the user
@@ -295,23 +389,47 @@ bool Prefs::Open(const std::string& path, Access access) {
   g.path = path;
   std::error_code ec;
   std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
+  if (IsOtherThanAFile(path)) {
+    // Refused at once, never opened: the run keeps its changes in memory only.
+    g.readOnlyCopy = true;
+    LogError("Preference store " + path + " is not a regular file; it is left alone and changes will not be kept");
+    Notices::Post(kNoticeId, "Your saved settings can't be read right now, so the app uses the defaults.");
+    return false;
+  }
   if (access == Access::ReadOnly) {
     g.readOnlyCopy = true;
     if (!ReadOnlyRead() && std::filesystem::exists(path))
       LogWarning("Preference store " + path + " could not be read; starting with default preferences");
     return false;
   }
+  FinishSalvage(path);
   Failure f = Connect(kOpenBusyMs);
   if (f.trouble == Trouble::None) return true;
   if (f.trouble == Trouble::Damaged) {
     g.values.clear();
+    // What can still be read goes into a fresh store beside it first, which then takes
+    // its place: a stop at any step keeps either the damaged store or the salvage.
+    const ValueMap rows = SalvageRows(path);
+    const std::string fresh = SalvagePath(path);
+    const bool salvaged = !rows.empty() && WriteSalvage(fresh, rows);
+    if (salvaged) Step("salvage written");
     std::string aside = MoveAside(path);
     if (!aside.empty()) {
-      LogError("Preference store " + path + " is damaged (" + f.why + "); moved aside to " + aside +
-               "; starting with empty preferences");
+      Step("moved aside");
+      std::error_code e2;
+      if (salvaged) std::filesystem::rename(fresh, path, e2);
+      if (salvaged && !e2) Step("salvage in place");
+      const int back = salvaged && !e2 ? static_cast<int>(rows.size()) : 0;
+      LogError("Preference store " + path + " is damaged (" + f.why + "); moved aside to " + aside + "; " +
+               (back ? std::to_string(back) + " settings were read back from it into a fresh store"
+                     : std::string("nothing could be read back from it; starting with empty preferences")));
+      Notices::Post(kNoticeId, back ? "Your settings file was damaged: " + std::to_string(back) +
+                                          (back == 1 ? " setting was" : " settings were") + " saved from it."
+                                    : std::string("Your settings file was damaged, and the app starts with the defaults."));
       f = Connect(kOpenBusyMs);
       if (f.trouble == Trouble::None) return true;
     } else {
+      if (salvaged) std::filesystem::remove(fresh, ec);
       LogError("Preference store " + path + " is damaged (" + f.why + ") and could not be moved aside; it is kept as it is");
       g.loaded = true;  // nothing of it can be read
     }
@@ -357,6 +475,8 @@ void Prefs::Close() {
 bool Prefs::IsOpen() { return g.db != nullptr; }
 bool Prefs::keepsChanges() { return g.db != nullptr && !g.failing; }
 const std::string& Prefs::path() { return g.path; }
+
+void Prefs::SetStepHookForTests(std::function<void(std::string_view step)> hook) { g_stepHook = std::move(hook); }
 
 void Prefs::SetPageLimitForTests(int pages) {
   g.pageLimit = pages;

@@ -3,7 +3,8 @@
 // changed them (and at exit), so a kill loses at most the frame in progress.
 //
 // The teacher's settings are never thrown away: only a file that SQLite finds damaged is
-// moved aside (never deleted). A store that is busy, locked, read-only or unreadable is
+// moved aside (never deleted), after every row that can still be read went into a fresh
+// store. A store path that is not a regular file (a FIFO) is refused at once. A store that is busy, locked, read-only or unreadable is
 // kept as it is; the run goes on with what could be read, keeps its changes in memory,
 // says so once (log and screen notice), and retries at a gentle pace until they are written.
 #pragma once
@@ -55,6 +56,9 @@ class Prefs {
 
   // Test hook: the store may grow to at most this many pages (0: no limit), as a full disk.
   static void SetPageLimitForTests(int pages);
+  // Test hook: called after each file step of setting a damaged store aside ("salvage
+  // written", "moved aside", "salvage in place"), where a test may end the process.
+  static void SetStepHookForTests(std::function<void(std::string_view step)> hook);
 };
 
 }  // namespace eng

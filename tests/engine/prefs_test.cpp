@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -145,6 +146,163 @@ TEST(Prefs, ADamagedStoreIsMovedAsideAndTheRunStartsEmpty) {
   EXPECT_EQ(aside, 1);
   Prefs::SetInt("fresh", 2);  // the new store works
   EXPECT_TRUE(Prefs::Commit());
+}
+
+// A store of 121 rows as the program writes it (settings of some length, so the table
+// spans several pages), closed with its log checkpointed into the file.
+void MakeRows(const std::string& path) {
+  fs::remove(path);
+  fs::remove(path + "-wal");
+  fs::remove(path + "-shm");
+  Other o(path);
+  o.Exec("PRAGMA page_size=1024; CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value);");
+  o.Exec("BEGIN");
+  for (int i = 0; i < 121; ++i) {
+    const std::string sql = "INSERT INTO prefs VALUES('key" + std::to_string(i) + "', 'string', '" +
+                            std::string(60, static_cast<char>('a' + i % 26)) + "')";
+    o.Exec(sql.c_str());
+  }
+  o.Exec("COMMIT");
+}
+
+// Writes garbage over one page (numbered from 1) of the file.
+void Spoil(const std::string& path, int page) {
+  std::fstream f(path, std::ios::binary | std::ios::in | std::ios::out);
+  f.seekp(static_cast<std::streamoff>(page - 1) * 1024 + 8);
+  f << std::string(1000, '\xA5');
+}
+
+// The page of the table that holds the row of `key` (its value beside it).
+int LeafOf(const std::string& path, int key) {
+  std::ifstream f(path, std::ios::binary);
+  const std::string bytes(std::istreambuf_iterator<char>(f), {});
+  const std::string k = "key" + std::to_string(key), v(60, static_cast<char>('a' + key % 26));
+  for (std::size_t at = 0; at + 1024 <= bytes.size(); at += 1024) {
+    const std::string page = bytes.substr(at, 1024);
+    const std::size_t kat = page.find(k);
+    if (kat != std::string::npos && page.find(v, kat) != std::string::npos) return static_cast<int>(at / 1024) + 1;
+  }
+  return 0;
+}
+
+int PageOf(const std::string& path, const char* name) {
+  Other o(path);
+  sqlite3_stmt* st = nullptr;
+  sqlite3_prepare_v2(o.db, "SELECT rootpage FROM sqlite_master WHERE name = ?1", -1, &st, nullptr);
+  sqlite3_bind_text(st, 1, name, -1, SQLITE_STATIC);
+  const int page = sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_int(st, 0) : 0;
+  sqlite3_finalize(st);
+  return page;
+}
+
+// Every row that can still be read comes back into the fresh store, and the notice says
+// how many: all of them when only the key index is damaged, those on both sides of a
+// damaged page of the table itself.
+TEST(Prefs, ADamagedStoreGivesBackEveryRowThatCanStillBeRead) {
+  test::Harness h(false);
+  eng::Engine::Shutdown();
+  const std::string db = DbPath(h);
+  const struct {
+    const char* name;
+    bool table;  // the damage is in the table, else in its index
+    int least, most;
+  } cases[] = {{"index", false, 121, 121}, {"table", true, 90, 120}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    MakeRows(db);
+    // The table's page that holds the middle row, or the key index's root.
+    const int page = c.table ? LeafOf(db, 60) : PageOf(db, "sqlite_autoindex_prefs_1");
+    ASSERT_GT(page, 1);
+    Spoil(db, page);
+    h.ClearLog();
+    StartEngine(h.home());
+    int back = 0;
+    for (int i = 0; i < 121; ++i) back += Prefs::HasKey("key" + std::to_string(i));
+    EXPECT_GE(back, c.least);
+    EXPECT_LE(back, c.most);
+    EXPECT_TRUE(Prefs::HasKey("key0")) << "the rows before the damage";
+    EXPECT_TRUE(Prefs::HasKey("key120")) << "and after it";
+    EXPECT_EQ(Prefs::GetString("key3"), std::string(60, 'd'));
+    EXPECT_TRUE(h.LoggedContaining("moved aside to"));
+    EXPECT_TRUE(h.LoggedContaining("; " + std::to_string(back) + " settings were read back from it into a fresh store"));
+    EXPECT_EQ(NoticeText(), "Your settings file was damaged: " + std::to_string(back) + " settings were saved from it.");
+    EXPECT_EQ(MovedAside(h.home()), 1);
+    EXPECT_FALSE(fs::exists(db + ".salvage"));
+    eng::Engine::Shutdown();
+    // In the file, not only in memory.
+    Other o(db);
+    EXPECT_EQ(o.Value("key120"), std::string(60, 'a' + 120 % 26));
+    o.Close();
+    for (auto& e : fs::directory_iterator(h.home() + "/data"))
+      if (e.path().filename().string().find(".unreadable-") != std::string::npos) fs::remove(e.path());
+  }
+}
+
+// A stop at each step of setting a damaged store aside: the next start still has every
+// row that could be read, from the damaged store or from its salvage.
+TEST(Prefs, AStopWhileADamagedStoreIsSetAsideLosesNoReadableRow) {
+  test::Harness h(false);
+  eng::Engine::Shutdown();
+  const std::string db = DbPath(h);
+  for (const char* at : {"salvage written", "moved aside", "salvage in place"}) {
+    SCOPED_TRACE(at);
+    fs::remove_all(h.home() + "/data");
+    fs::create_directories(h.home() + "/data");
+    MakeRows(db);
+    Spoil(db, PageOf(db, "sqlite_autoindex_prefs_1"));
+    const pid_t pid = fork();
+    if (pid == 0) {
+      Prefs::SetStepHookForTests([at](std::string_view step) {
+        if (step == at) _exit(0);
+      });
+      Prefs::Open(db);
+      _exit(3);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    StartEngine(h.home());
+    int back = 0;
+    for (int i = 0; i < 121; ++i) back += Prefs::HasKey("key" + std::to_string(i));
+    EXPECT_EQ(back, 121);
+    std::printf("kill-point store: %-16s the next start has %d of 121 rows\n", at, back);
+    eng::Engine::Shutdown();
+    EXPECT_FALSE(fs::exists(db + ".salvage"));
+  }
+}
+
+// A FIFO (or a folder) where the store belongs is refused at once: opening it would wait
+// for a writer that never comes.
+TEST(Prefs, AStorePathThatIsNoFileIsRefusedAtOnce) {
+  test::Harness h(false);
+  eng::Engine::Shutdown();
+  const std::string db = DbPath(h);
+  for (const bool fifo : {true, false}) {
+    SCOPED_TRACE(fifo ? "fifo" : "folder");
+    fs::remove_all(h.home() + "/data");
+    fs::create_directories(h.home() + "/data");
+    if (fifo) ASSERT_EQ(mkfifo(db.c_str(), 0644), 0);
+    else fs::create_directories(db);
+    const pid_t pid = fork();
+    if (pid == 0) {
+      alarm(10);  // a start that hangs ends here, and the test fails
+      StartEngine(h.home());
+      const bool told = NoticeText() == "Your saved settings can't be read right now, so the app uses the defaults.";
+      Prefs::SetInt("x", 1);
+      eng::Engine::Frame();
+      eng::Engine::Shutdown();
+      _exit(told ? 0 : 4);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status)) << "the start hung";
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(fifo ? fs::is_fifo(db) : fs::is_directory(db), true) << "left as it was";
+    EXPECT_EQ(MovedAside(h.home()), 0);
+  }
+  h.ClearLog();
+  StartEngine(h.home());
+  EXPECT_TRUE(h.LoggedContaining("error: Preference store " + db + " is not a regular file; it is left alone"));
 }
 
 TEST(Prefs, AKillDuringWritesLosesNothingCommitted) {
