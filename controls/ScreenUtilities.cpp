@@ -143,7 +143,7 @@ eng::Routine PlayLabel::PlayLabelSoundCo(std::string soundToPlay) {
   isAndroidSound = bar != std::string::npos && name.find('/') != std::string::npos;
   if (isAndroidSound) name = name.substr(0, bar);
   songFilesLocation = GetDocumentPath::GetiPhoneDocumentsPath() + "/ozrik-media-an/Songs/";
-  if (!isAndroidSound && !IsSafeFileName(name)) {
+  if (!isAndroidSound && !IsRecordingFileName(name)) {
     // Only a file of the Songs folder is played from there.
     eng::LogError("'" + name + "' is not a file in the Songs folder; nothing plays");
     Log("No Audio Error");

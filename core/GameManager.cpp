@@ -456,7 +456,7 @@ eng::Routine GameManager::PlayLabelSoundCo(std::string soundToPlay) {
     return LoadAndPlay(*this, "file://" + soundToPlay.substr(0, bar));
   }
   isAndroidSound = false;
-  if (!IsSafeFileName(soundToPlay)) {  // the recorder's own sanitiser
+  if (!IsRecordingFileName(soundToPlay)) {  // the recorder's own sanitiser
     eng::LogError("Recorded song name '" + soundToPlay + "' is not a file in the recordings folder; nothing plays");
     Log("No Audio Error");
     if (auto* w = loadingPleaseWait.get()) w->SetActive(false);

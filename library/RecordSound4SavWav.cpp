@@ -7,6 +7,7 @@
 #include "engine/log.h"
 #include "engine/microphone.h"
 #include "engine/physics.h"
+#include "engine/platform.h"
 #include "engine/prefs.h"
 #include "library/RecordingFiles.h"
 #include "library/SavWav.h"
@@ -22,7 +23,11 @@ namespace {
 void Show(const eng::Ref<eng::GameObject>& o, bool on) {
   if (auto* g = o.get()) g->SetActive(on);
 }
+constexpr const char* kSecondCopy =
+    "Recordings can't be saved here: please record in the other window.";
 }  // namespace
+
+bool RecordSound4SavWav::MayRecord() { return eng::Platform::OwnsDataFolder(); }
 
 // [SECTION] Name field
 void TitleInputField::Start() {
@@ -53,6 +58,7 @@ void RecordSound4SavWav::Start() {
   if (btnText) btnText->text = "Start Recording";
   songFilesLocation = RecordingsFolder();
   nameToPlayWithPath = songFilesLocation + recordingName;
+  if (!MayRecord()) Tell(kSecondCopy);
   if (eng::Microphone::devices().empty()) {
     eng::LogWarning("Microphone not connected!");
     return;
@@ -100,6 +106,11 @@ void RecordSound4SavWav::StartRecording() {
   if (recordedSongTotal >= kMostRecordings) {
     Log("24 recordings are stored; no take is begun");
     Tell("There are 24 recordings, the most there can be. Delete one on Recorded Songs first.");
+    return;
+  }
+  if (!MayRecord()) {
+    Log("Another copy owns the home folder; no take is begun");
+    Tell(kSecondCopy);
     return;
   }
   if (recordingName.empty()) {
@@ -171,20 +182,26 @@ void RecordSound4SavWav::SaveAndPlay(int position) {
   if (audioSource) audioSource->SetClip(nullptr);
   currentClip = clip;
 
-  const bool saved = SavWav::Save(nameToPlayWithPath, *currentClip);
+  // The slot first: a file no slot names would be one no screen lists or deletes.
+  takeKept = false;
+  const int n = filedSlot_ >= 0 ? filedSlot_ : SlotForNewSong(SlotFamily::Recorded, slot(), recordingTitle);
+  const bool saved = n >= 0 && SavWav::Save(nameToPlayWithPath, *currentClip);  // refused in a second copy
   if (audioSource) audioSource->SetClip(currentClip);
   Log("nameToPlayWithPath = " + nameToPlayWithPath);
   if (!saved) {
-    Tell("The recording could not be saved. It can be heard, but it is not kept.");
+    if (!MayRecord()) Tell(kSecondCopy);
+    else if (n < 0) Tell("All 24 places for recordings are taken. Delete one on Recorded Songs first.");
+    else Tell("The recording could not be saved. It can be heard, but it is not kept.");
     return;
   }
-  const int n = slot();
+  filedSlot_ = n;
   Prefs::SetInt("RecordedSongTotal", newRecordedSongTotal);
   Prefs::SetString(SlotKey(SlotFamily::Recorded, n, "Name"), recordingName);
   Prefs::SetString(SlotKey(SlotFamily::Recorded, n, "Title"), recordingTitle);
   Prefs::SetInt("CustomSongSelectedManage", n);
   Prefs::SetString("RecordingName", recording1Name);
   Log("CustomSongSelectedManage from RecordSound4SavWav = " + Str(Prefs::GetInt("CustomSongSelectedManage")));
+  takeKept = true;
   Tell("");
 }
 

@@ -66,6 +66,7 @@ class RecordSound4SavWav : public eng::Component {
   bool micConnected = false;
   int minFreq = 0, maxFreq = 0;
   bool isStopPlayShowing = false;
+  bool takeKept = false;  // the last take is in its file and its slot
 
   // [SECTION] Operations bound to the controls
   void SaveRecordingName();
@@ -80,12 +81,18 @@ class RecordSound4SavWav : public eng::Component {
   void Update() override;
   void OnDestroy() override;
 
-  // The slot this visit files into: R + 24.
+  // The slot the total names for this visit: R + 24.
   int slot() const { return recordedSongTotal + 24; }
+  // Where this visit's takes go: R + 24 while it holds no song, else the first free
+  // slot; taken at the first take and kept for the visit (-1 before).
+  int filedSlot() const { return filedSlot_; }
+  // False in a second copy of the app: it makes no files, so it records nothing.
+  static bool MayRecord();
 
  private:
   void Tell(const std::string& message);
   void ResetControls();
+  int filedSlot_ = -1;
 };
 
 // A button of the recording screen that calls one of the recorder's operations at

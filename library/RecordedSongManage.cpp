@@ -96,6 +96,10 @@ void DeleteRecordingButtonBase::Start() {
   if (theSongNameText) theSongNameText->text = clearsCurrentSong_ ? songTitle : CutToChars(songTitle, 36);
 }
 
+void DeleteRecordingButtonBase::Say(const std::string& text) {
+  if (messageText) messageText->text = text;
+}
+
 void DeleteRecordingButtonBase::FingerEnd() {
   Prefs::SetString("FileToDelete", songName);
   DeleteSong(songName);
@@ -110,6 +114,12 @@ void DeleteRecordingButtonBase::DeleteSong(const std::string& name) {
     eng::SceneManager::LoadScene(listScene_);
     return;
   }
+  // A second copy deletes nothing: the file and the slot are the first copy's.
+  if (!eng::Platform::OwnsDataFolder()) {
+    eng::LogError("Another copy owns the home folder; the recording " + name + " is not deleted");
+    Say("This app is already open in another window, so recordings can't be deleted here.");
+    return;
+  }
   std::string error;
   switch (DeleteRecordingFile(name, fullPathToFile, error)) {
     case DeleteResult::Deleted: Log("Deleted " + fullPathToFile); break;
@@ -121,6 +131,7 @@ void DeleteRecordingButtonBase::DeleteSong(const std::string& name) {
     case DeleteResult::Failed:
       // The slot stays with its file, and so does the screen.
       eng::LogError(fullPathToFile + " could not be deleted: " + error);
+      Say("The recording could not be deleted (" + error + "). It is still there.");
       return;
   }
   Prefs::DeleteKey(Key(s, "Name"));

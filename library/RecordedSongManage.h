@@ -56,6 +56,7 @@ class DeleteRecordingButtonBase : public eng::Component {
   int recordedSongTotal = 0;
   std::string fullPathToFile;
   eng::TextMesh* theSongNameText = nullptr;  // scene
+  eng::TextMesh* messageText = nullptr;      // scene: where a delete that could not be done says why
 
   std::span<const eng::MessageEntry> Messages() const override;
   void Start() override;
@@ -63,6 +64,7 @@ class DeleteRecordingButtonBase : public eng::Component {
   void DeleteSong(const std::string& name);
 
  protected:
+  void Say(const std::string& text);
   DeleteRecordingButtonBase(bool clearsCurrentSong, const char* listScene)
       : clearsCurrentSong_(clearsCurrentSong), listScene_(listScene) {}
   std::string currentlySelectedSong_;

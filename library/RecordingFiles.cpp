@@ -7,12 +7,24 @@
 #include <cstring>
 
 #include "core/GetDocumentPath.h"
+#include "library/WholeFile.h"
 
 namespace sg {
 
 namespace {
-constexpr std::size_t kMostBytes = 200;  // room for ".wav" and a temporary suffix within 255
+constexpr std::size_t kMostBytes = 200;  // room for a suffix and a temporary's within 255
+constexpr std::string_view kWav = ".wav";
 bool Trimmed(char ch) { return ch == ' ' || ch == '.' || ch == '\t'; }
+
+// Cut to at most `most` bytes, never inside a character, and with no blank or dot left
+// at its end.
+void CutTo(std::string& s, std::size_t most) {
+  if (s.size() <= most) return;
+  std::size_t cut = most;
+  while (cut > 0 && (static_cast<unsigned char>(s[cut]) & 0xC0) == 0x80) --cut;
+  s.resize(cut);
+  while (!s.empty() && Trimmed(s.back())) s.pop_back();
+}
 }  // namespace
 
 std::string RecordingsFolder() { return GetDocumentPath::GetiPhoneDocumentsPath() + "/ozrik-media-an/Songs/"; }
@@ -29,25 +41,29 @@ std::string SafeFileName(std::string_view title) {
   while (b < e && Trimmed(out[b])) ++b;
   while (e > b && Trimmed(out[e - 1])) --e;
   out = out.substr(b, e - b);
-  if (out.size() > kMostBytes) {
-    std::size_t cut = kMostBytes;
-    while (cut > 0 && (static_cast<unsigned char>(out[cut]) & 0xC0) == 0x80) --cut;  // not inside a character
-    out.resize(cut);
-    while (!out.empty() && Trimmed(out.back())) out.pop_back();
-  }
+  CutTo(out, kMostBytes);
   return out;
 }
 
 std::string RecordingFileName(std::string_view title) {
+  // The stem leaves room for ".wav", so the whole name passes IsSafeFileName.
   std::string safe = SafeFileName(title);
-  return (safe.empty() ? std::string(kDefaultRecordingName) : safe) + ".wav";
+  CutTo(safe, kMostBytes - kWav.size());
+  return (safe.empty() ? std::string(kDefaultRecordingName) : safe) + std::string(kWav);
 }
 
 bool IsSafeFileName(std::string_view name) { return !name.empty() && SafeFileName(name) == name; }
 
+bool IsRecordingFileName(std::string_view name) {
+  if (IsSafeFileName(name)) return true;
+  // Earlier runs cut only the stem to 200 bytes, then added ".wav".
+  return name.size() > kWav.size() && name.substr(name.size() - kWav.size()) == kWav &&
+         IsSafeFileName(name.substr(0, name.size() - kWav.size()));
+}
+
 DeleteResult DeleteRecordingFile(std::string_view name, std::string& fullPath, std::string& error) {
   fullPath = RecordingsFolder() + std::string(name);
-  if (!IsSafeFileName(name)) return DeleteResult::Unsafe;
+  if (!IsRecordingFileName(name)) return DeleteResult::Unsafe;
   struct stat st{};
   if (lstat(fullPath.c_str(), &st) != 0) {
     if (errno == ENOENT || errno == ENOTDIR) return DeleteResult::NoFile;
@@ -55,7 +71,9 @@ DeleteResult DeleteRecordingFile(std::string_view name, std::string& fullPath, s
     return DeleteResult::Failed;
   }
   if (!S_ISREG(st.st_mode)) return DeleteResult::NotAFile;
-  if (std::remove(fullPath.c_str()) != 0) {
+  const bool refused = !FileStep("remove", fullPath);
+  if (refused) errno = EIO;
+  if (refused || std::remove(fullPath.c_str()) != 0) {
     if (errno == ENOENT) return DeleteResult::NoFile;
     error = std::strerror(errno);
     return DeleteResult::Failed;

@@ -36,25 +36,8 @@ std::string ImportedSongTitle(std::string_view pickedTitle) {
 }
 
 int FileCustomSong(int total, const std::string& name, const std::string& title, const std::string* path) {
-  int n = total + 23;
-  if (n < kFirstSlot || n > kLastSlot) {
-    eng::LogError("No free custom slot: CustomSongTotal = " + std::to_string(total) + " names slot " +
-                  std::to_string(n) + "; the song " + title + " is not imported");
-    return -1;
-  }
-  auto occupied = [](int slot) { return Prefs::HasKey(SlotKey(SlotFamily::Custom, slot, "Title")); };
-  if (occupied(n)) {
-    // The total is out of step with the slots; the song there stays.
-    int free = kFirstSlot;
-    while (free <= kLastSlot && occupied(free)) ++free;
-    if (free > kLastSlot) {
-      eng::LogError("All custom slots hold songs; the song " + title + " is not imported");
-      return -1;
-    }
-    eng::LogWarning("Custom slot " + std::to_string(n) + " already holds a song; filing into slot " +
-                    std::to_string(free) + " instead");
-    n = free;
-  }
+  const int n = SlotForNewSong(SlotFamily::Custom, total + 23, title);
+  if (n < 0) return -1;
   Prefs::SetString(SlotKey(SlotFamily::Custom, n, "Name"), OneLineTitle(name));
   Prefs::SetString(SlotKey(SlotFamily::Custom, n, "Title"), OneLineTitle(title));
   if (path) Prefs::SetString(SlotKey(SlotFamily::Custom, n, "Path"), *path);

@@ -19,6 +19,23 @@ std::string SlotKey(SlotFamily family, int slot, const char* suffix) {
   return (family == SlotFamily::Custom ? "CustomSong" : "RecordedSong") + std::to_string(slot) + suffix;
 }
 
+int SlotForNewSong(SlotFamily family, int wanted, std::string_view title) {
+  auto occupied = [family](int slot) { return eng::Prefs::HasKey(SlotKey(family, slot, "Title")); };
+  if (wanted >= kFirstSlot && wanted <= kLastSlot && !occupied(wanted)) return wanted;
+  // The stored total is out of step with the slots: the songs there stay.
+  int free = kFirstSlot;
+  while (free <= kLastSlot && occupied(free)) ++free;
+  const char* kind = family == SlotFamily::Custom ? "custom" : "recorded";
+  if (free > kLastSlot) {
+    eng::LogError(std::string("All ") + kind + " slots hold songs; " + std::string(title) + " is not filed");
+    return -1;
+  }
+  eng::LogWarning(std::string("The total names ") + kind + " slot " + std::to_string(wanted) +
+                  (wanted >= kFirstSlot && wanted <= kLastSlot ? ", which already holds a song" : ", which is no slot") +
+                  "; " + std::string(title) + " is filed into slot " + std::to_string(free) + " instead");
+  return free;
+}
+
 bool TitleLess(const std::string& a, const std::string& b) {
   static std::unique_ptr<icu::Collator> coll = [] {
     UErrorCode err = U_ZERO_ERROR;

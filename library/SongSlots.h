@@ -22,6 +22,11 @@ struct SlotSong {
 // "CustomSong" + 24 + "Title" and so on.
 std::string SlotKey(SlotFamily family, int slot, const char* suffix);
 
+// Where a new song of the family goes: `wanted` (the slot its total names) when that is
+// a slot and holds no song, else the first free slot, with a warning; -1, with an error
+// line, when every slot holds a song. A song is never filed over another.
+int SlotForNewSong(SlotFamily family, int wanted, std::string_view title);
+
 // Moves the occupied slots of the family to 24 .. 24 + k - 1 (sorted by title in the
 // user's culture-aware order when asked, else in slot order) and returns the songs in
 // their new order. A selected track of that family ("TrackSelectedKey", "ChoosenTrack")

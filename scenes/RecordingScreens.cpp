@@ -116,12 +116,16 @@ class RecorderHeading : public eng::Component {
     if (!recorder || !line) return;
     const auto shown = [](const eng::Ref<eng::GameObject>& o) { return o && o->activeSelf(); };
     std::string text;
-    if (shown(recorder->recordingNameFromInputGO))
+    if (!RecordSound4SavWav::MayRecord())
+      text = "This app is already open in another window.";
+    else if (shown(recorder->recordingNameFromInputGO))
       text = "Type a name for the song, then touch Save Name.";
     else if (shown(recorder->stopRecordingButton))
       text = "Sing or play now! Touch Stop when you are done.";
-    else if (shown(recorder->playButtonGO) || shown(recorder->stopPlayButtonGO))
+    else if ((shown(recorder->playButtonGO) || shown(recorder->stopPlayButtonGO)) && recorder->takeKept)
       text = "\"" + recorder->recordingTitle + "\" is kept. Play it, or touch Record to try again.";
+    else if (shown(recorder->playButtonGO) || shown(recorder->stopPlayButtonGO))
+      text = "\"" + recorder->recordingTitle + "\" was not saved. Touch Record to try again.";
     else if (!recorder->recordButton || !recorder->recordButton->activeInHierarchy())
       text = "There are 24 recordings: delete one on Recorded Songs first.";
     else
@@ -420,6 +424,10 @@ void BuildRecordedSong(eng::Scene& s) {
   auto& d = AddSkinButtonObject(s, "DeleteRecordingButton", skins::Skin::DeleteRecording, {512, 240}, looks)
                 .AddComponent<DeleteRecordingButton>();
   d.theSongNameText = &title;
+  eng::TextMesh& message = AddLine(s, "DeleteMessage", "", {512, 165}, 24);
+  message.color = {1, 0.85f, 0.4f, 1};
+  message.maxWidth = 900;
+  d.messageText = &message;
   const auto back = ButtonRowX({300, 300});
   AddSpriteButton<ButtonManageRecordedHome>(s, "ButtonManageRecordedHome", cells::FaceOf(cells::Variant::RecordedSongs),
                                             {back[0], kBackY}, 300);

@@ -11,8 +11,10 @@
 #include "engine/gui.h"
 #include "engine/platform.h"
 #include "engine/prefs.h"
+#include "engine/render.h"
 #include "library/ManageCustomAudio.h"
 #include "library/RecordingFiles.h"
+#include "library/WholeFile.h"
 #include "support/harness.h"
 #include "support/recording.h"
 
@@ -97,6 +99,33 @@ TEST_F(RecordedManage, AMissingFileOrAFolderIsNoFailureAndUnsafeNamesTouchNothin
   EXPECT_EQ(Prefs::GetInt("RecordedSongTotal"), 0);
   EXPECT_TRUE(fs::is_directory(sg::RecordingsFolder() + "Folder.wav"));
   EXPECT_TRUE(fs::exists(h.home() + "/outside.wav"));
+}
+
+// A file that cannot be removed (a failed removal), or a second copy on the home: the
+// recording keeps its file, its slot and the total, the screen stays and says why.
+TEST_F(RecordedManage, ADeleteThatCannotRemoveTheFileKeepsTheSlotAndSaysSo) {
+  for (const bool secondCopy : {false, true}) {
+    SCOPED_TRACE(secondCopy ? "second copy" : "removal fails");
+    Put(24, "Stays");
+    Prefs::SetInt("RecordedSongTotal", 1);
+    Prefs::SetInt("CustomSongSelectedManage", 24);
+    h.Load("ManageRecorded2");
+    h.Frames(2);
+    if (secondCopy) eng::Platform::SetOwnsDataFolderForTests(false);
+    else sg::SetFileStepHookForTests([](std::string_view step, const std::string&) { return step != "remove"; });
+    ASSERT_TRUE(test::Tap(h, "DeleteRecordingButton"));
+    h.Frames(2);
+    sg::SetFileStepHookForTests(nullptr);
+    eng::Platform::SetOwnsDataFolderForTests(true);
+    EXPECT_TRUE(File("Stays"));
+    EXPECT_EQ(Prefs::GetString("RecordedSong24Title"), "Stays");
+    EXPECT_EQ(Prefs::GetString("RecordedSong24Name"), "Stays.wav");
+    EXPECT_EQ(Prefs::GetInt("RecordedSongTotal"), 1);
+    EXPECT_EQ(h.scene().name(), "ManageRecorded2");
+    EXPECT_EQ(h.Find("DeleteMessage")->GetComponent<eng::TextMesh>()->text,
+              secondCopy ? "This app is already open in another window, so recordings can't be deleted here."
+                         : "The recording could not be deleted (Input/output error). It is still there.");
+  }
 }
 
 TEST_F(RecordedManage, TheCurrentSongsKeysGoOnlyWithTheListDelete) {

@@ -10,6 +10,7 @@
 
 #include "core/GameManager.h"
 #include "engine/input.h"
+#include "engine/platform.h"
 #include "engine/prefs.h"
 #include "library/RecordingFiles.h"
 #include "support/harness.h"
@@ -174,6 +175,108 @@ TEST_F(Recorder, AnEmptyTakeOrAFailedWriteFilesNoSlot) {
   screen.Take(20);
   EXPECT_TRUE(h.LoggedContaining("error: The recording " + h.home() + "/ozrik-media-an/Songs/Quick.wav was not written"));
   EXPECT_EQ(screen.Text("RecorderMessage"), "The recording could not be saved. It can be heard, but it is not kept.");
+  EXPECT_FALSE(Prefs::HasKey("RecordedSong24Title"));
+  EXPECT_FALSE(Prefs::HasKey("RecordedSongTotal"));
+}
+
+// The total names a slot that holds a song: the take goes to the
+// first free slot, the song there stays with its file, and a second take on the visit
+// keeps to the slot the first one took.
+TEST_F(Recorder, ATotalOutOfStepFilesIntoTheFirstFreeSlotAndNeverOverASong) {
+  const std::string songs = h.home() + "/ozrik-media-an/Songs/";
+  const struct {
+    int total;
+    std::vector<std::string> songs;  // from slot 24 on
+    int slot;
+  } cases[] = {{0, {"Old Song"}, 25}, {1, {"Old Song", "Other Song"}, 26}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.total);
+    Prefs::DeleteAll();
+    fs::remove_all(songs);
+    fs::create_directories(songs);
+    for (std::size_t i = 0; i < c.songs.size(); ++i) {
+      std::ofstream(songs + c.songs[i] + ".wav") << "RIFF";
+      Prefs::SetString("RecordedSong" + std::to_string(24 + i) + "Title", c.songs[i]);
+      Prefs::SetString("RecordedSong" + std::to_string(24 + i) + "Name", c.songs[i] + ".wav");
+    }
+    Prefs::SetInt("RecordedSongTotal", c.total);
+    h.Load("RecordSongForSwitchPlay");
+    h.Frames(2);
+    screen.Name("New Song");
+    screen.Take(10);
+    const std::string at = "RecordedSong" + std::to_string(c.slot);
+    for (std::size_t i = 0; i < c.songs.size(); ++i) {
+      EXPECT_EQ(Prefs::GetString("RecordedSong" + std::to_string(24 + i) + "Title"), c.songs[i]);
+      EXPECT_EQ(Prefs::GetString("RecordedSong" + std::to_string(24 + i) + "Name"), c.songs[i] + ".wav");
+      EXPECT_TRUE(fs::exists(songs + c.songs[i] + ".wav"));
+    }
+    EXPECT_EQ(Prefs::GetString(at + "Title"), "New Song");
+    EXPECT_EQ(Prefs::GetString(at + "Name"), "New Song.wav");
+    EXPECT_EQ(Prefs::GetInt("CustomSongSelectedManage"), c.slot);
+    EXPECT_EQ(Prefs::GetInt("RecordedSongTotal"), c.total + 1);
+    EXPECT_EQ(screen.Text("Instructions"), "\"New Song\" is kept. Play it, or touch Record to try again.");
+    screen.Take(10);
+    EXPECT_EQ(Prefs::GetString(at + "Title"), "New Song");
+    EXPECT_FALSE(Prefs::HasKey("RecordedSong" + std::to_string(c.slot + 1) + "Title"));
+  }
+  // Every slot holds a song whatever the total says: no file, no slot, and it says so.
+  for (int n = 25; n <= 47; ++n) Prefs::SetString("RecordedSong" + std::to_string(n) + "Title", std::to_string(n));
+  Prefs::SetInt("RecordedSongTotal", 3);
+  h.Load("RecordSongForSwitchPlay");
+  h.Frames(2);
+  screen.Name("No Room");
+  screen.Take(10);
+  EXPECT_FALSE(fs::exists(songs + "No Room.wav"));
+  EXPECT_EQ(screen.Text("RecorderMessage"), "All 24 places for recordings are taken. Delete one on Recorded Songs first.");
+  EXPECT_EQ(screen.Text("Instructions"), "\"No Room\" was not saved. Touch Record to try again.");
+  EXPECT_EQ(Prefs::GetInt("RecordedSongTotal"), 3);
+}
+
+// Long titles, typed on the screen: the take is filed, plays from its slot and is
+// deleted with its file.
+TEST_F(Recorder, ALongTitlePlaysAndDeletes) {
+  std::string accents;
+  while (accents.size() < 260) accents += "\xC3\xA9";  // é
+  for (const std::string& title : {std::string(250, 'x'), accents}) {
+    SCOPED_TRACE(title.size());
+    h.Load("RecordSongForSwitchPlay");
+    h.Frames(2);
+    screen.Name(title);
+    screen.Take(10);
+    const int slot = Prefs::GetInt("CustomSongSelectedManage");
+    const std::string name = Prefs::GetString("RecordedSong" + std::to_string(slot) + "Name");
+    EXPECT_EQ(Prefs::GetString("RecordedSong" + std::to_string(slot) + "Title"), title);
+    ASSERT_TRUE(fs::exists(sg::RecordingsFolder() + name)) << name;
+    h.Load("ManageRecorded2");
+    h.Frames(2);
+    h.ClearLog();
+    ASSERT_TRUE(test::Tap(h, "ButtonPlayRecording"));
+    h.Frames(3);
+    EXPECT_TRUE(h.Logged("About To Play = file://" + sg::RecordingsFolder() + name));
+    ASSERT_TRUE(test::Tap(h, "DeleteRecordingButton"));
+    h.Frames(1);
+    EXPECT_FALSE(fs::exists(sg::RecordingsFolder() + name));
+    EXPECT_FALSE(Prefs::HasKey("RecordedSong" + std::to_string(slot) + "Title"));
+    EXPECT_EQ(h.scene().name(), "_ManageRecorded");
+  }
+}
+
+// A second copy on the home begins no take, writes no file, files no slot and never
+// says a take is kept.
+TEST_F(Recorder, ASecondCopyRecordsNothingAndSaysSo) {
+  eng::Platform::SetOwnsDataFolderForTests(false);
+  h.Load("RecordSongForSwitchPlay");
+  h.Frames(2);
+  EXPECT_EQ(screen.Text("RecorderMessage"), "Recordings can't be saved here: please record in the other window.");
+  screen.Name("Tone");
+  ASSERT_TRUE(test::Tap(h, "ButtonRecord"));
+  h.Frames(10);
+  EXPECT_FALSE(screen.Shown("ButtonStopRecording"));
+  EXPECT_EQ(screen.Text("Instructions"), "This app is already open in another window.");
+  // The stop, forced, keeps nothing either.
+  screen.rec().SaveAndPlay(100);
+  eng::Platform::SetOwnsDataFolderForTests(true);
+  EXPECT_FALSE(fs::exists(h.home() + "/ozrik-media-an"));
   EXPECT_FALSE(Prefs::HasKey("RecordedSong24Title"));
   EXPECT_FALSE(Prefs::HasKey("RecordedSongTotal"));
 }

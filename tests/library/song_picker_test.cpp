@@ -53,22 +53,25 @@ TEST(SongPickerFiling, SongsGoToTheNextSlotUpToTheLastAndNeverOverAnother) {
   EXPECT_EQ(sg::FileCustomSong(1, "a.mp3", "a", &path), 24);
   EXPECT_EQ(Prefs::GetString(Slot(24, "Path")), "/m/a.mp3");
   EXPECT_EQ(sg::FileCustomSong(24, "z.mp3", "z", &path), 47);
-  // Past slot 47, or before 24: refused, nothing written.
-  for (int total : {25, 40, 0, -3}) {
-    SCOPED_TRACE(total);
+  // A total out of step with the slots (naming no slot, or one that holds a song): the
+  // songs there stay, the new one takes the first free slot.
+  const struct {
+    int total, slot;
+  } outOfStep[] = {{25, 25}, {40, 26}, {0, 27}, {-3, 28}, {1, 29}, {24, 30}};
+  for (const auto& c : outOfStep) {
+    SCOPED_TRACE(c.total);
     h.ClearLog();
-    EXPECT_EQ(sg::FileCustomSong(total, "late.mp3", "late", &path), -1);
-    EXPECT_TRUE(h.LoggedContaining("is not imported"));
+    EXPECT_EQ(sg::FileCustomSong(c.total, "late.mp3", "late", &path), c.slot);
+    EXPECT_TRUE(h.LoggedContaining("is filed into slot " + std::to_string(c.slot) + " instead"));
   }
-  for (int n = 25; n <= 46; ++n) EXPECT_FALSE(Prefs::HasKey(Slot(n, "Title"))) << n;
-  // A total out of step with the slots: the song there stays, the new one takes the first free slot.
-  EXPECT_EQ(sg::FileCustomSong(1, "b.mp3", "b", &path), 25);
   EXPECT_EQ(Prefs::GetString(Slot(24, "Title")), "a");
-  EXPECT_EQ(Prefs::GetString(Slot(25, "Title")), "b");
-  for (int n = 26; n <= 46; ++n) EXPECT_EQ(sg::FileCustomSong(1, "c", "c", nullptr), n);
+  EXPECT_EQ(Prefs::GetString(Slot(24, "Path")), "/m/a.mp3");
+  for (int n = 31; n <= 46; ++n) EXPECT_EQ(sg::FileCustomSong(1, "c", "c", nullptr), n);
+  h.ClearLog();
   EXPECT_EQ(sg::FileCustomSong(1, "d", "d", nullptr), -1) << "every slot holds a song";
+  EXPECT_TRUE(h.LoggedContaining("All custom slots hold songs; d is not filed"));
   EXPECT_EQ(Prefs::GetString(Slot(47, "Title")), "z");
-  EXPECT_FALSE(Prefs::HasKey(Slot(26, "Path"))) << "filed without a path";
+  EXPECT_FALSE(Prefs::HasKey(Slot(31, "Path"))) << "filed without a path";
 }
 
 TEST(SongPickerFiling, LineBreaksInTitlesBecomeSpaces) {
@@ -119,14 +122,24 @@ TEST_F(SongPickerScene, AnAnswerWithoutABarIsIgnoredAndAFullListRefusesTheSong) 
   EXPECT_FALSE(Prefs::HasKey("CustomSongTotal"));
   EXPECT_FALSE(Prefs::HasKey("CustomSong24Title"));
 
+  // A total that names no slot still files into the first free one.
   Prefs::SetInt("CustomSongTotal", 25);
+  h.Load("SongPicker");
+  h.Frames(1);
+  Answer("/m/early.mp3|early.mp3");
+  EXPECT_EQ(Prefs::GetString(Slot(24, "Title")), "early");
+  EXPECT_EQ(Prefs::GetInt("CustomSongTotal"), 26);
+  h.Frames(1);
+  // Every slot holds a song: refused, nothing changed.
+  for (int n = 25; n <= 47; ++n) Prefs::SetString(Slot(n, "Title"), "song " + std::to_string(n));
   h.Load("SongPicker");
   h.Frames(1);
   h.ClearLog();
   Answer("/m/late.mp3|late.mp3");
-  EXPECT_TRUE(h.LoggedContaining("is not imported"));
-  EXPECT_EQ(Prefs::GetInt("CustomSongTotal"), 25);
-  for (int n = 20; n <= 50; ++n) EXPECT_FALSE(Prefs::HasKey(Slot(n, "Title"))) << n;
+  EXPECT_TRUE(h.LoggedContaining("All custom slots hold songs; late is not filed"));
+  EXPECT_EQ(Prefs::GetInt("CustomSongTotal"), 26);
+  EXPECT_EQ(Prefs::GetString(Slot(24, "Title")), "early");
+  for (int n = 25; n <= 47; ++n) EXPECT_EQ(Prefs::GetString(Slot(n, "Title")), "song " + std::to_string(n)) << n;
   h.Frames(1);
   EXPECT_EQ(h.scene().name(), "ManageCustomAudio") << "the import is over either way";
 }
