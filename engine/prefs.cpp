@@ -250,6 +250,7 @@ std::string MoveAside(const std::string& path) {
   std::error_code ec;
   std::filesystem::rename(path, target, ec);
   if (ec) return "";
+  Step("store moved");
   for (const char* side : {"-wal", "-shm"}) {
     std::error_code e2;
     if (std::filesystem::exists(path + side)) std::filesystem::rename(path + side, target + side, e2);
@@ -320,6 +321,9 @@ void FinishSalvage(const std::string& path) {
   std::error_code ec;
   if (!std::filesystem::exists(fresh, ec)) return;
   if (!std::filesystem::exists(path, ec) && !std::filesystem::exists(fresh + "-journal", ec)) {
+    // A log the damaged store left behind belongs to it, not to the salvage.
+    for (const char* side : {"-wal", "-shm"})
+      if (std::filesystem::exists(path + side, ec)) std::filesystem::rename(path + side, path + ".unreadable-left" + side, ec);
     std::filesystem::rename(fresh, path, ec);
     if (!ec) {
       Log("The settings read back from a damaged store are in place");

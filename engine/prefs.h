@@ -57,7 +57,8 @@ class Prefs {
   // Test hook: the store may grow to at most this many pages (0: no limit), as a full disk.
   static void SetPageLimitForTests(int pages);
   // Test hook: called after each file step of setting a damaged store aside ("salvage
-  // written", "moved aside", "salvage in place"), where a test may end the process.
+  // written", "store moved", "moved aside", "salvage in place"), where a test may end
+  // the process.
   static void SetStepHookForTests(std::function<void(std::string_view step)> hook);
 };
 

@@ -244,7 +244,7 @@ TEST(Prefs, AStopWhileADamagedStoreIsSetAsideLosesNoReadableRow) {
   test::Harness h(false);
   eng::Engine::Shutdown();
   const std::string db = DbPath(h);
-  for (const char* at : {"salvage written", "moved aside", "salvage in place"}) {
+  for (const char* at : {"salvage written", "store moved", "moved aside", "salvage in place"}) {
     SCOPED_TRACE(at);
     fs::remove_all(h.home() + "/data");
     fs::create_directories(h.home() + "/data");
