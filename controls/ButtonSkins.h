@@ -15,10 +15,10 @@ struct ButtonSkin {
   unsigned colour;  // 0xRRGGBB
 };
 
-enum class Skin : int { SwitchOptions, ChooseLearner, MainMenu, ManageMusic, RecordedMusic, ClearPlaylist, LoadPlaylist,
-                        LoadPlaylistDead, ImportSong, StopRecording, PlayTake, StopTake, NewSong, DeleteRecording,
-                        PickSong, PickVideo, StopSong, PickPicture, TakePicture, SavePictures, PickAnotherVideo,
-                        SavePlaylist, Save, Cancel, RecordedSongsChoice };
+enum class Skin : int { SwitchOptions, ChooseLearner, MainMenu, ManageMusic, RecordedMusic, ClearPlaylist, ImportSong,
+                        StopRecording, PlayTake, StopTake, NewSong, DeleteRecording, PickSong, PickVideo, StopSong,
+                        PickPicture, TakePicture, SavePictures, PickAnotherVideo, SavePlaylist, Save, Cancel,
+                        RecordedSongsChoice };
 
 inline constexpr ButtonSkin kSkins[] = {
     {"skin_switch_options", "Switch Options", 320, 120, 0x5f3dc4},
@@ -28,9 +28,6 @@ inline constexpr ButtonSkin kSkins[] = {
     // The playlist editors' row of buttons is 72 high.
     {"skin_recorded_music", "Recorded Music", 216, 72, 0x1098ad},
     {"skin_clear_playlist", "Clear Playlist", 252, 72, 0xe03131},
-    // The load-playlist control's live and dead looks, in the band above the songs.
-    {"skin_load_playlist", "Load Playlist", 200, 50, 0x1c7ed6},
-    {"skin_load_playlist_dead", "Load Playlist", 200, 50, 0x868e96},
     // The custom-song list's import control, as big as the buttons beside it.
     {"skin_import_song", "Import Song", 280, 105, 0x2f9e44},
     // The recording screens: the stop control stands where the record control was.
@@ -47,7 +44,7 @@ inline constexpr ButtonSkin kSkins[] = {
     {"skin_take_picture", "Take a Picture", 280, 104, 0x2f9e44},
     {"skin_save_pictures", "Save Pictures", 280, 104, 0x7048e8},
     {"skin_pick_another_video", "Another Video", 280, 104, 0x7048e8},
-    // The save control above the playlist, as big as the load control beside the songs.
+    // The save control above the playlist, in the band of its heading.
     {"skin_save_playlist", "Save Playlist", 200, 50, 0x2f9e44},
     // The playlist name screens: save under the typed name, or go back to the editor.
     {"skin_save", "Save", 250, 104, 0x2f9e44},

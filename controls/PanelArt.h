@@ -23,7 +23,7 @@ enum class Panel : int { SongRow, PlaylistRow, RowHighlight, RowRemove, AddMark,
                          PlaylistBackdrop, WarningCard, SmallWarningCard, ManageRow, ManageRowLit, ManageRowRing,
                          PickerBackdrop, PickerSong, PickerFolder, PickerUp, PickerChosen, Microphone0, Microphone1,
                          Microphone2, Microphone3, NameCard, NameField, NameFieldSmall, PlaylistNameField,
-                         InfoPanel, ChoiceRowRing, PlaylistFileRow, PlaylistFileRowLit };
+                         InfoPanel, ChoiceRowRing };
 
 inline constexpr PanelArt kPanels[] = {
     {"row_song", 248, 36, Kind::Pill, 0xffffff, 1},
@@ -62,9 +62,6 @@ inline constexpr PanelArt kPanels[] = {
     {"info_panel", 300, 124, Kind::InfoTab, 0x1098ad, 1},
     // Around the custom song chosen last on its choice screen (rows of 300 x 38).
     {"row_choice_ring", 316, 54, Kind::Ring, 0xffd43b, 1},
-    // The saved playlists' rows on the load screen, and a row under the finger.
-    {"row_playlist_file", 340, 56, Kind::Pill, 0xffffff, 1},
-    {"row_playlist_file_lit", 340, 56, Kind::Pill, 0xffe066, 1},
 };
 inline constexpr int kPanelCount = static_cast<int>(std::size(kPanels));
 

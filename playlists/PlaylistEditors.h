@@ -51,7 +51,7 @@ class PlaylistEditor : public eng::Component {
  public:
   std::shared_ptr<const eng::GuiSkin> guiSkin;               // scene: "SongLabel", "PlaylistLabel"
   std::array<eng::Ref<eng::GameObject>, 24> deleteButton{};  // scene: entry i removes row i
-  eng::Ref<eng::GameObject> loadDead, loadLive;              // scene
+  eng::Ref<eng::GameObject> loadDead, loadLive;              // scene: unset on the app's screens
 
  protected:
   // The live look when a named playlist was ever saved, else the dead one.

@@ -9,13 +9,11 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <set>
 #include <sstream>
 
 #include "core/GameManager.h"
 #include "core/GetDocumentPath.h"
 #include "engine/log.h"
-#include "engine/physics.h"
 #include "engine/prefs.h"
 #include "engine/render.h"
 #include "engine/scene.h"
@@ -229,28 +227,6 @@ bool WritePlaylistFiles(const std::string& folder, const std::string& stem, cons
   return true;
 }
 
-bool ReadPlaylistFiles(const std::string& folder, const std::string& stem, PlaylistPair& out, std::string& error) {
-  out = {};
-  std::string titleText, nameText;
-  if (!ReadWholeFile(folder + "/" + stem + kTitleFileSuffix, titleText, error) ||
-      !ReadWholeFile(folder + "/" + stem + kNameFileSuffix, nameText, error))
-    return false;
-  std::vector<std::string> titles = SplitLines(titleText), names = SplitLines(nameText);
-  if (titles.size() != names.size()) {
-    error = "its title file has " + Str(static_cast<int>(titles.size())) + " lines and its name file " +
-            Str(static_cast<int>(names.size()));
-    return false;
-  }
-  if (titles.size() > static_cast<std::size_t>(kMostPlaylistEntries)) {
-    out.dropped = static_cast<int>(titles.size()) - kMostPlaylistEntries;
-    titles.resize(kMostPlaylistEntries);
-    names.resize(kMostPlaylistEntries);
-  }
-  out.titles = std::move(titles);
-  out.names = std::move(names);
-  return true;
-}
-
 // [SECTION] PlayListManager
 
 void PlayListManager::Start() { playlistSaveLocation = PlaylistFolder(); }
@@ -298,38 +274,6 @@ void PlayListManager::GetAllTextFileNames(const std::string& folder) {
   }
   std::sort(stems.begin(), stems.end(), TitleLess);
   arrTextFileNames.insert(arrTextFileNames.end(), stems.begin(), stems.end());
-}
-
-bool PlayListManager::LoadPlaylist(std::string_view typed) {
-  const std::string stem = PlaylistStem(typed);
-  PlaylistPair pair;
-  std::string error;
-  if (!ReadPlaylistFiles(PlaylistFolder(), stem, pair, error)) {
-    lastError = "The playlist " + Quoted(stem) + " could not be loaded: " + error;
-    eng::LogError("Playlist " + Quoted(stem) + " not loaded: " + error + "; the playlist is unchanged");
-    return false;
-  }
-  if (pair.dropped > 0)
-    eng::LogWarning("Playlist " + Quoted(stem) + " has " + Str(pair.dropped) + " lines beyond the 24th; they are left out");
-  // One entry per title, as the store keeps it.
-  std::vector<std::string> titles, names;
-  std::set<std::string> seen;
-  for (std::size_t i = 0; i < pair.titles.size(); ++i) {
-    if (!seen.insert(pair.titles[i]).second) {
-      eng::LogWarning("Playlist " + Quoted(stem) + " holds " + Quoted(pair.titles[i]) + " twice; it is loaded once");
-      continue;
-    }
-    titles.push_back(pair.titles[i]);
-    names.push_back(pair.names[i]);
-  }
-  GameManager::myPlayListTitle = std::move(titles);
-  GameManager::myPlayListName = std::move(names);
-  Prefs::SetInt("PlaylistTotal", static_cast<int>(GameManager::myPlayListTitle.size()));
-  GameManager::UpdatePlaylistArray(-1);  // the editor that opens next reads it afresh
-  lastError.clear();
-  Log("Playlist " + Quoted(stem) + " loaded: " + Str(static_cast<int>(GameManager::myPlayListTitle.size())) + " songs");
-  eng::SceneManager::LoadScene("CreatePlaylistPreset");
-  return true;
 }
 
 // [SECTION] The name screens
@@ -390,7 +334,6 @@ void PlaylistNameScreen::OnGUI() {
     eng::Gui::SetNextControlName(kFieldName);
     eng::Gui::TextField(FieldRect(eng::Gui::screenWidth()), songlistGUItextBox);
   }
-  DrawMore();
 }
 
 SavePlaylistGUI::SavePlaylistGUI() : PlaylistNameScreen(kSaveTraits) {}
@@ -421,50 +364,11 @@ void LoadPlaylistGUI::Start() {
     OpenField();
     return;
   }
-  // Not a save: the screen lists what was saved, and its own object is no button.
-  listing_ = true;
-  PlayListManager::arrTextFileNames.clear();  // one visit's list, not every visit's
-  PlayListManager::GetAllTextFileNames(PlayListManager::PlaylistFolder());
   for (const std::string& stem : PlayListManager::arrTextFileNames) Log("FromArr " + stem);
-  if (auto* look = gameObject().GetComponent<eng::MeshRenderer>()) look->SetEnabled(false);
-  for (auto& c : gameObject().components())
-    if (auto* box = dynamic_cast<eng::Collider*>(c.get())) box->SetEnabled(false);
-  if (PlayListManager::arrTextFileNames.empty()) Say("No playlist has been saved yet.");
 }
 
 eng::Rect LoadPlaylistGUI::Field(int screenWidth) {
   return {static_cast<float>(screenWidth / 2 - 90), 216, 250, 44};
-}
-
-eng::Rect LoadPlaylistGUI::RowRect(int index) {
-  constexpr float kX[2] = {152, 532}, kTop = 200, kStep = 66;
-  return {kX[index % 2], kTop + kStep * static_cast<float>(index / 2), 340, 56};
-}
-
-void LoadPlaylistGUI::DrawMore() {
-  if (!listing_) return;
-  const auto& stems = PlayListManager::arrTextFileNames;
-  constexpr int kRowsShown = 12;
-  const int count = static_cast<int>(stems.size());
-  // Beyond a screenful the rows scroll.
-  const bool scrolls = count > kRowsShown;
-  if (scrolls) {
-    const eng::Rect first = RowRect(0);
-    const eng::Rect view{first.x, first.y, 760, RowRect(kRowsShown - 1).y + 56 - first.y};
-    const float height = RowRect(count - 1).y + 56 - first.y;
-    scroll_ = eng::Gui::BeginScrollView(view, scroll_, {0, 0, 740, height});
-  }
-  for (int i = 0; i < count; ++i) {
-    eng::Rect r = RowRect(i);
-    if (scrolls) {
-      r.x -= RowRect(0).x;
-      r.y -= RowRect(0).y;
-    }
-    if (eng::Gui::Button(r, stems[static_cast<std::size_t>(i)], "PlaylistFile") &&
-        !PlayListManager::LoadPlaylist(stems[static_cast<std::size_t>(i)]))
-      Say(PlayListManager::lastError);
-  }
-  if (scrolls) eng::Gui::EndScrollView();
 }
 
 eng::Routine LoadPlaylistGUI::makeThePlaylist() {

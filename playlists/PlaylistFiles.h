@@ -1,7 +1,8 @@
 // Named playlists: the playlist kept as a pair of text files in the documents folder's
 // "/ozrik-media" (<stem>_title.txt and <stem>_name.txt, one entry a line, line i of both
-// one entry), the two name screens that save and load them, and PlaylistCreate, which
-// writes the playlist's titles to "/Playlist1.txt" when its screen opens.
+// one entry), the two name screens that save them, and PlaylistCreate, which writes the
+// playlist's titles to "/Playlist1.txt" when its screen opens. Nothing reads a saved
+// pair back into the playlist.
 //
 // Index:
 // [SECTION] Files
@@ -32,13 +33,10 @@ class GameManager;
 inline constexpr const char* kDefaultPlaylistStem = "CutomPlaylist1";
 inline constexpr const char* kTitleFileSuffix = "_title.txt";
 inline constexpr const char* kNameFileSuffix = "_name.txt";
-// Lines beyond these are not part of a playlist.
-inline constexpr int kMostPlaylistEntries = 24;
-
-// A typed name as the stem of a playlist's files, the same on save and on load: one
-// file-name component (the recordings' sanitiser: no separators or control characters,
-// no leading or trailing dots or blanks, at most 200 bytes, so "<stem>_title.txt" and
-// its temporary fit a 255-byte file name); the default stem when nothing is left.
+// A typed name as the stem of a playlist's files: one file-name component (the
+// recordings' sanitiser: no separators or control characters, no leading or trailing
+// dots or blanks, at most 200 bytes, so "<stem>_title.txt" and its temporary fit a
+// 255-byte file name); the default stem when nothing is left.
 std::string PlaylistStem(std::string_view typed);
 
 // The side files of a save: the pair is written to "<file>.part", the old title file
@@ -60,15 +58,6 @@ bool WritePlaylistFiles(const std::string& folder, const std::string& stem, cons
 // Finishes or undoes every save in the folder that a stop cut short (at start).
 void FinishPlaylistSaves(const std::string& folder);
 
-// Reads a pair: false, with the reason, when a file is missing or unreadable, or when
-// the two have different line counts. Lines beyond the 24th are left out (`dropped`
-// says how many).
-struct PlaylistPair {
-  std::vector<std::string> titles, names;
-  int dropped = 0;
-};
-bool ReadPlaylistFiles(const std::string& folder, const std::string& stem, PlaylistPair& out, std::string& error);
-
 // [SECTION] PlayListManager
 
 class PlayListManager : public eng::Component {
@@ -78,7 +67,7 @@ class PlayListManager : public eng::Component {
   static inline int playlist2CountGM = 0, customSong2CountGM = 0;  // not used
   static inline std::string playlistSaveLocation;             // the playlist folder
   static inline std::string playlistName = "test";            // the stem of the last save
-  // Why the last save or load failed, for the screens; empty after one that worked.
+  // Why the last save failed, for the screens; empty after one that worked.
   static inline std::string lastError;
   eng::Ref<eng::GameObject> loadButtDead, loadButtLive;  // not used
 
@@ -90,12 +79,9 @@ class PlayListManager : public eng::Component {
   // "HasPlaylist" and opens "CreatePlaylistPreset". A failed save changes no file and
   // no key, opens nothing, logs an error line and keeps its reason in `lastError`.
   static bool CreatePlaylist();
-  // Appends the stem of every "*_title.txt" in the folder, in title order.
+  // Appends the stem of every "*_title.txt" in the folder, in title order. Nothing
+  // calls it.
   static void GetAllTextFileNames(const std::string& playlistSaveLocation);
-  // Makes the pair of that stem the playlist (lists and store alike, each title once)
-  // and opens "CreatePlaylistPreset". A missing or mismatched pair loads nothing, logs
-  // an error line and keeps its reason in `lastError`.
-  static bool LoadPlaylist(std::string_view typed);
 
  private:
   GameManager* gameManager = nullptr;  // not used
@@ -111,7 +97,7 @@ class PlaylistNameScreen : public PressButton {
   std::shared_ptr<const eng::GuiSkin> _theSkin;  // scene
   bool showGUI = false;                        // scene
   std::string actionToPerform;                 // "ActionToPerform" at scene start
-  eng::TextMesh* message = nullptr;            // scene: where a failed save or load says why
+  eng::TextMesh* message = nullptr;            // scene: where a failed save says why
 
   // Both: the on-screen keyboard's own input line hidden, "ActionToPerform" read.
   void Start() override;
@@ -125,7 +111,6 @@ class PlaylistNameScreen : public PressButton {
   void OpenField();
   void StepsBeforeWait() override;
   virtual eng::Rect FieldRect(int screenWidth) const = 0;
-  virtual void DrawMore() {}
   void Say(const std::string& text);
 
  private:
@@ -142,9 +127,9 @@ class SavePlaylistGUI : public PlaylistNameScreen {
   eng::Rect FieldRect(int screenWidth) const override { return Field(screenWidth); }
 };
 
-// Opens its field only when "ActionToPerform" is "Save" (and leaves the key). Otherwise
-// it lists the saved playlists, and a touch on one loads it; its own object is then no
-// button.
+// Opens its field only when "ActionToPerform" is "Save" (and leaves the key); otherwise
+// it logs the stems `PlayListManager::arrTextFileNames` holds, holds no keyboard, and a
+// release on it saves nothing. No screen carries it.
 class LoadPlaylistGUI : public PlaylistNameScreen {
  public:
   LoadPlaylistGUI();
@@ -152,16 +137,8 @@ class LoadPlaylistGUI : public PlaylistNameScreen {
   // x = screen width / 2 (whole) - 90, y 216, 250 x 44.
   static eng::Rect Field(int screenWidth);
   eng::Rect FieldRect(int screenWidth) const override { return Field(screenWidth); }
-  // The saved playlists' rows: two columns of 340 x 56 from y 200.
-  static eng::Rect RowRect(int index);
+  // Nothing starts it.
   eng::Routine makeThePlaylist();
-
- protected:
-  void DrawMore() override;
-
- private:
-  bool listing_ = false;
-  eng::Vec2 scroll_{};
 };
 
 // [SECTION] PlaylistCreate

@@ -32,7 +32,7 @@ constexpr float kH = eng::Platform::kScreenHeight;
 constexpr float kBackdropZ = 50, kHighlightZ = 40, kRemoveLookZ = 30, kRowZ = 20;
 constexpr float kNavY = 46, kNavH = 72;  // the row of buttons along the bottom
 constexpr float kHeadingY = 650;
-constexpr float kFileControlsY = 646;  // the load and save controls, inside the backdrops' top edge
+constexpr float kFileControlsY = 646;  // the save control, inside the backdrop's top edge
 constexpr float kPlaylistX = 838;  // the middle of the playlist's two columns
 constexpr eng::Color kInk{0.17f, 0.13f, 0.25f, 1};
 
@@ -55,10 +55,6 @@ eng::GameObject& AddPicture(eng::Scene& s, std::string name, const char* file, f
 eng::GameObject& AddPanel(eng::Scene& s, std::string name, Panel p, eng::Vec3 at, eng::GameObject* parent = nullptr) {
   const panels::PanelArt& a = panels::PanelOf(p);
   return AddPicture(s, std::move(name), a.file, static_cast<float>(a.w), static_cast<float>(a.h), at, parent);
-}
-eng::GameObject& AddSkinPicture(eng::Scene& s, std::string name, skins::Skin k, eng::Vec3 at) {
-  const skins::ButtonSkin& sk = skins::SkinOf(k);
-  return AddPicture(s, std::move(name), sk.file, static_cast<float>(sk.w), static_cast<float>(sk.h), at);
 }
 
 // A touch area over a song's pill and its add mark.
@@ -126,23 +122,15 @@ eng::GameObject& BuildEditorFrame(eng::Scene& s, const char* title, PlaylistEdit
   }
   AddPanel(s, "SongsBackdrop", Panel::SongsBackdrop, {340, kH - 376, kBackdropZ});
   AddPanel(s, "PlaylistBackdrop", Panel::PlaylistBackdrop, {kPlaylistX, kH - 389, kBackdropZ});
-  AddMenuText(s, "SongsHeading", "Touch a song to add it", {240, kHeadingY}, 24);
+  AddMenuText(s, "SongsHeading", "Touch a song to add it", {340, kHeadingY}, 24);
   AddMenuText(s, "PlaylistHeading", "Playlist", {kPlaylistX - 100, kHeadingY}, 30);
 
   eng::GameObject& highLight = AddPanel(s, "HighLight", Panel::RowHighlight, {0, 0, kHighlightZ});
   highLight.SetActive(false);
   for (int i = 0; i < 24; ++i) editor.deleteButton[static_cast<std::size_t>(i)] = &AddPlaylistRow(s, i);
 
-  // The load-playlist control above the songs: grey until a playlist was saved, then a
-  // button to the saved playlists. The save control above the playlist beside it.
-  auto& live = AddSkinButton<ButtonLoadLevelSkins>(s, "LoadPlaylistLive", skins::Skin::LoadPlaylist, {544, kFileControlsY});
-  live.levelToLoad = "LoadPlaylist";
-  live.actionToPerform = "Load";
-  eng::GameObject& dead = AddSkinPicture(s, "LoadPlaylistDead", skins::Skin::LoadPlaylistDead, {544, kFileControlsY, kRowZ});
-  live.gameObject().SetActive(false);
-  dead.SetActive(false);
-  editor.loadLive = &live.gameObject();
-  editor.loadDead = &dead;
+  // The save control above the playlist. A saved playlist is never read back, so the
+  // screens carry no load control and leave `loadLive` and `loadDead` unset.
   auto& save = AddSkinButton<ButtonLoadLevelSkins>(s, "ButtonSavePlaylist", skins::Skin::SavePlaylist,
                                                    {kPlaylistX + 70, kFileControlsY});
   save.levelToLoad = "SavePlaylist";

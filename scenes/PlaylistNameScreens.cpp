@@ -1,7 +1,6 @@
-// The named-playlist screens as a teacher meets them: one instruction line, the name
-// field with its Save button beside it (or the saved playlists as big white rows), a
-// line that says why a save or a load did not work, and the way back to the editor
-// and to the main menu along the bottom.
+// The named-playlist screen as a teacher meets it: one instruction line, the name field
+// with its Save button beside it, a line that says why a save did not work, and the way
+// back to the editor and to the main menu along the bottom.
 #include "scenes/PlaylistNameScreens.h"
 
 #include <string>
@@ -55,7 +54,7 @@ void AddWayBack(eng::Scene& s) {
   AddSpriteButton<ButtonMainMenu>(s, "ButtonMainMenu", Pair::ButtonMainMenuFrame, {x[1], kBottomY}, 320);
 }
 
-// The frame both screens share: the store's playlist loaded and the file writer.
+// The screen's frame: the store's playlist loaded and the file writer.
 void BuildNameScreenFrame(eng::Scene& s, const char* title) {
   BuildMenuFrame(s, title);
   AddGameManager(s, GameManager::GM_MAIN_MENU);  // loads the playlist into the store's lists
@@ -78,17 +77,6 @@ std::shared_ptr<const eng::GuiSkin> PlaylistNameSkin() {
     k->textField.image = eng::Texture::Load(Art(panels::PanelOf(Panel::PlaylistNameField).file));
     k->textField.padding = {18, 18, 4, 4};
     k->textField.alignment = eng::TextAnchor::MiddleLeft;
-    eng::GuiStyle row;
-    row.name = "PlaylistFile";
-    row.fontSize = 24;
-    row.bold = true;
-    row.textColor = kInk;
-    row.image = eng::Texture::Load(Art(panels::PanelOf(Panel::PlaylistFileRow).file));
-    row.activeImage = eng::Texture::Load(Art(panels::PanelOf(Panel::PlaylistFileRowLit).file));
-    row.alignment = eng::TextAnchor::MiddleCenter;
-    row.padding = {20, 20, 2, 2};
-    row.shrinkToFit = true;
-    k->AddStyle(row);
     return k;
   }();
   return skin;
@@ -103,21 +91,8 @@ void BuildSavePlaylist(eng::Scene& s) {
   AddWayBack(s);
 }
 
-void BuildLoadPlaylist(eng::Scene& s) {
-  BuildNameScreenFrame(s, "Load a Playlist");
-  // Opened for a save it takes a name; otherwise it lists the saved playlists.
-  const bool save = eng::Prefs::GetString("ActionToPerform") == "Save";
-  AddMenuText(s, "Instructions", save ? "Type a name for the playlist, then touch Save." : "Touch a playlist to load it.",
-              {512, kInstructionY}, 30);
-  auto& screen = AddSaveButton<LoadPlaylistGUI>(s, "LoadPlaylistGUI", LoadPlaylistGUI::Field(eng::Platform::kScreenWidth));
-  screen.message = &AddMessage(s);
-  if (!save) s.FindAny("NameCaption")->SetActive(false);
-  AddWayBack(s);
-}
-
 void RegisterPlaylistNameScreens() {
   eng::SceneManager::Register(51, "SavePlaylist", BuildSavePlaylist);
-  eng::SceneManager::Register(52, "LoadPlaylist", BuildLoadPlaylist);
 }
 
 }  // namespace sg

@@ -33,7 +33,7 @@ void RegisterScenes() {
   eng::SceneManager::Register(0, "StartUp", StartUp);
   RegisterMenuScreens();       // 1 to 5, 13, 14, 17, 50
   RegisterPlaylistEditors();   // 9, 15, 19
-  RegisterPlaylistNameScreens();  // 51, 52
+  RegisterPlaylistNameScreens();  // 51
   RegisterLibraryScreens();    // 8, 11, 20, 21
   RegisterRecordingScreens();  // 7, 16, 30 to 32
   RegisterSettingScreens();    // 18, 40 to 44

@@ -37,7 +37,6 @@ const std::map<std::string, int> kScreens = {
     {"ChooseSongSwitchPlayCustom", 14},
     {"ChooseSongSwitchPlayRecorded", 50},
     {"SavePlaylist", 51},
-    {"LoadPlaylist", 52},
     {"CreatePlaylist", 15},
     {"CreatePlaylistRecorded", 19},
     {"_ManageRecorded", 16},
@@ -113,26 +112,21 @@ const Link kMap[] = {
     {"CreatePlaylistPreset", "ButtonClearPlaylistPreset", "CreatePlaylistPreset"},
     {"CreatePlaylistPreset", "ButtonMainMenu", "MainMenu"},
     {"CreatePlaylistPreset", "ButtonSavePlaylist", "SavePlaylist"},
-    {"CreatePlaylistPreset", "LoadPlaylistLive", "LoadPlaylist"},
     {"CreatePlaylist", "ButtonPresetMusic", "CreatePlaylistPreset"},
     {"CreatePlaylist", "ButtonRecordedMusic", "CreatePlaylistRecorded"},
     {"CreatePlaylist", "ButtonImDonePlaylistManager", "CreatePlaylistPreset"},
     {"CreatePlaylist", "ButtonClearPlaylist", "CreatePlaylist"},
     {"CreatePlaylist", "ButtonMainMenu", "MainMenu"},
     {"CreatePlaylist", "ButtonSavePlaylist", "SavePlaylist"},
-    {"CreatePlaylist", "LoadPlaylistLive", "LoadPlaylist"},
     {"CreatePlaylistRecorded", "ButtonPresetMusic", "CreatePlaylistPreset"},
     {"CreatePlaylistRecorded", "ButtonCustomMusic", "CreatePlaylist"},
     {"CreatePlaylistRecorded", "ButtonImDonePlaylistManager", "CreatePlaylistPreset"},
     {"CreatePlaylistRecorded", "ButtonClearPlaylistPresetSimple", "CreatePlaylistRecorded"},
     {"CreatePlaylistRecorded", "ButtonMainMenu", "MainMenu"},
     {"CreatePlaylistRecorded", "ButtonSavePlaylist", "SavePlaylist"},
-    {"CreatePlaylistRecorded", "LoadPlaylistLive", "LoadPlaylist"},
     {"SavePlaylist", "SavePlaylistGUI", "CreatePlaylistPreset"},
     {"SavePlaylist", "ButtonCancelPlaylist", "CreatePlaylistPreset"},
     {"SavePlaylist", "ButtonMainMenu", "MainMenu"},
-    {"LoadPlaylist", "ButtonCancelPlaylist", "CreatePlaylistPreset"},
-    {"LoadPlaylist", "ButtonMainMenu", "MainMenu"},
     {"ManageCustomAudio", "ButtonManageRecordedHome", "_ManageRecorded"},
     {"ManageCustomAudio", "ButtonMainMenu", "MainMenu"},
     {"ManageCustomAudio2", "ButtonPlayCustomSongManage", "ManageCustomAudio2"},
@@ -212,8 +206,8 @@ TEST_F(MenuScreens, EveryButtonLeadsWhereTheMapSaysAndEveryButtonIsOnTheMap) {
   for (const Link& l : kMap) {
     SCOPED_TRACE(std::string(l.screen) + " / " + l.button);
     mapped[l.screen].insert(l.button);
-    // The play buttons start play only with a playlist (a clear button empties it again),
-    // and the editors' load control is live once one was saved.
+    // The play buttons start play only with a playlist (a clear button empties it again);
+    // one was saved too, so a control shown only after a save must be on the map.
     eng::Prefs::SetString("PlaylistSong1Title", "Jingle Bells");
     eng::Prefs::SetString("PlaylistSong1Name", "8");
     eng::Prefs::SetString("HasPlaylist", "True");
@@ -285,8 +279,8 @@ TEST_F(MenuScreens, ButtonsAreBigWhollyOnScreenApartAndDrawn) {
       Box bb{o.name, c.x - box->size.x / 2, c.y - box->size.y / 2, c.x + box->size.x / 2, c.y + box->size.y / 2};
       // The playlist editors' rows fill the screen; their buttons stand in one lower row.
       const bool editor = name.rfind("CreatePlaylist", 0) == 0;
-      // ... and their load and save controls in the band between the title and the lists.
-      const bool fileControl = editor && (o.name == "LoadPlaylistLive" || o.name == "ButtonSavePlaylist");
+      // ... and their save control in the band between the title and the lists.
+      const bool fileControl = editor && o.name == "ButtonSavePlaylist";
       // A square button (a volume step, a check box) may be narrower.
       const bool square = box->size.x == box->size.y;
       EXPECT_GE(box->size.x, editor ? 190 : square ? 90 : 250) << o.name;

@@ -1,5 +1,5 @@
 // The three playlist editors: the preset table, the songs collected from the slots, the
-// look of the load control, and the store's refresh reaching the editors.
+// look of a load control, and the store's refresh reaching the editors.
 #include "playlists/PlaylistEditors.h"
 
 #include <gtest/gtest.h>
@@ -96,16 +96,31 @@ TEST_F(PlaylistEditors, SlotEditorsListTheirFamilysSongsInSlotOrderWithoutGaps) 
   EXPECT_TRUE(h.Logged("myRecordedSongTitles count = 1"));
 }
 
-TEST_F(PlaylistEditors, TheLoadControlLooksLiveOnlyOnceAPlaylistWasSaved) {
+// The editors show the live look of a scene's load control once a playlist was saved,
+// else the dead one; the app's own editors carry none, since nothing loads a playlist.
+TEST_F(PlaylistEditors, TheLoadLookFollowsASaveAndTheAppsEditorsCarryNoLoadControl) {
+  for (bool saved : {false, true}) {
+    SCOPED_TRACE(saved ? "after a save" : "before any save");
+    if (saved) Prefs::SetString("HasPlaylist", "True");
+    else Prefs::DeleteKey("HasPlaylist");
+    eng::SceneManager::Register(90, "LoadLooks", [](eng::Scene& s) {
+      eng::GameObject& live = s.CreateObject("Live");
+      eng::GameObject& dead = s.CreateObject("Dead");
+      live.SetActive(false);
+      dead.SetActive(false);
+      auto& editor = s.CreateObject("Editor").AddComponent<CreatePlaylistPresetManager>();
+      editor.loadLive = &live;
+      editor.loadDead = &dead;
+    });
+    Open("LoadLooks");
+    EXPECT_EQ(h.Find("Live")->activeSelf(), saved);
+    EXPECT_EQ(h.Find("Dead")->activeSelf(), !saved);
+  }
   for (const char* editor : {"CreatePlaylistPreset", "CreatePlaylist", "CreatePlaylistRecorded"}) {
-    for (bool saved : {false, true}) {
-      SCOPED_TRACE(std::string(editor) + (saved ? " after a save" : " before any save"));
-      if (saved) Prefs::SetString("HasPlaylist", "True");
-      else Prefs::DeleteKey("HasPlaylist");
-      Open(editor);
-      EXPECT_EQ(h.Find("LoadPlaylistLive")->activeSelf(), saved);
-      EXPECT_EQ(h.Find("LoadPlaylistDead")->activeSelf(), !saved);
-    }
+    SCOPED_TRACE(editor);
+    Open(editor);
+    for (const auto& o : h.scene().objects()) EXPECT_EQ(o->name.find("Load"), std::string::npos) << o->name;
+    EXPECT_NE(h.Find("ButtonSavePlaylist"), nullptr);
   }
 }
 

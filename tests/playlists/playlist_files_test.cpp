@@ -1,6 +1,5 @@
-// Named playlists: the pair of files a save writes (names, bytes, a failed write), what a
-// load makes of a pair (round trip, a mismatched or missing pair, a long one), the list of
-// saved playlists, the two name screens and "/Playlist1.txt".
+// Named playlists: the pair of files a save writes (names, bytes, a failed write), the list
+// of saved playlists, the two name screens and "/Playlist1.txt". Nothing loads a pair.
 #include "playlists/PlaylistFiles.h"
 
 #include <gtest/gtest.h>
@@ -24,6 +23,7 @@
 #include "engine/render.h"
 #include "engine/scene.h"
 #include "library/WholeFile.h"
+#include "scenes/Content.h"
 #include "support/harness.h"
 #include "support/kill_points.h"
 
@@ -76,22 +76,6 @@ class PlaylistFiles : public test::AppTest {
     Prefs::SetString("PlaylistName", typed);
     return PlayListManager::CreatePlaylist();
   }
-  // What the store and its lists hold, entry by entry.
-  std::vector<std::string> Stored() {
-    std::vector<std::string> out;
-    const int n = Prefs::GetInt("PlaylistTotal");
-    EXPECT_EQ(static_cast<std::size_t>(n), GameManager::myPlayListTitle.size());
-    EXPECT_EQ(GameManager::myPlayListTitle.size(), GameManager::myPlayListName.size());
-    for (int k = 1; k <= n; ++k) {
-      const std::string title = Prefs::GetString("PlaylistSong" + std::to_string(k) + "Title");
-      const std::string name = Prefs::GetString("PlaylistSong" + std::to_string(k) + "Name");
-      EXPECT_EQ(title, GameManager::myPlayListTitle[static_cast<std::size_t>(k - 1)]);
-      EXPECT_EQ(name, GameManager::myPlayListName[static_cast<std::size_t>(k - 1)]);
-      out.push_back(title + "|" + name);
-    }
-    EXPECT_FALSE(Prefs::HasKey("PlaylistSong" + std::to_string(n + 1) + "Title"));
-    return out;
-  }
   std::string Requested() {
     eng::SceneManager::ApplyPendingLoad();
     return h.scene().name();
@@ -100,7 +84,7 @@ class PlaylistFiles : public test::AppTest {
 
 // [SECTION] Saving
 
-// A typed name is one file name inside the playlist folder, the same on save and load.
+// A typed name is one file name inside the playlist folder.
 TEST_F(PlaylistFiles, EveryTypedNameIsSavedAsOneFileNameInThePlaylistFolder) {
   const std::string longName(300, 'a');
   struct Case {
@@ -133,10 +117,8 @@ TEST_F(PlaylistFiles, EveryTypedNameIsSavedAsOneFileNameInThePlaylistFolder) {
     } else {
       EXPECT_EQ(stem, "CutomPlaylist1");
     }
-    // The same rule finds the pair again.
-    GameManager::DeletePlaylistArray(-1);
-    EXPECT_TRUE(PlayListManager::LoadPlaylist(c.typed));
-    EXPECT_EQ(Stored(), (std::vector<std::string>{"Jingle Bells|8"}));
+    EXPECT_EQ(Bytes(Folder() / (stem + "_title.txt")), "Jingle Bells\n");
+    EXPECT_EQ(Bytes(Folder() / (stem + "_name.txt")), "8\n");
   }
 }
 
@@ -307,76 +289,7 @@ TEST_F(PlaylistFiles, AFailedStepOfASaveKeepsTheOldPairOrSavedTheNew) {
   }
 }
 
-// [SECTION] Loading
-
-TEST_F(PlaylistFiles, ASavedPlaylistComesBackAsItWasAfterTheListWasCleared) {
-  Playlist({{"Frère Jacques", "5"}, {"La Bamba", "labamba.ogg"}, {"Three Blind Mice", "20"}});
-  const std::vector<std::string> before = Stored();
-  ASSERT_TRUE(Save("Monday"));
-  eng::SceneManager::ApplyPendingLoad();
-  GameManager::DeletePlaylistArray(0);
-  EXPECT_TRUE(Stored().empty());
-  h.ClearLog();
-  ASSERT_TRUE(PlayListManager::LoadPlaylist("Monday"));
-  EXPECT_EQ(Stored(), before);
-  EXPECT_TRUE(h.Logged("Playlist \"Monday\" loaded: 3 songs"));
-  EXPECT_EQ(Requested(), "CreatePlaylistPreset");
-  EXPECT_TRUE(PlayListManager::lastError.empty());
-}
-
-// A pair that does not line up, or half of one, loads nothing: the playlist in memory and
-// in the store stays as it was.
-TEST_F(PlaylistFiles, AMismatchedOrMissingPairLoadsNothingAndSaysSo) {
-  struct Case {
-    const char* what;
-    const char* titles;  // nullptr: no such file
-    const char* names;
-    const char* says;
-  };
-  const Case cases[] = {
-      {"a title more", "Jingle Bells\nOde to Joy\nYankee Doodle\n", "8\n13\n", "its title file has 3 lines and its name file 2"},
-      {"a name more", "Jingle Bells\n", "8\n13\n", "its title file has 1 lines and its name file 2"},
-      {"no name file", "Jingle Bells\n", nullptr, "Bad_name.txt is missing"},
-      {"no title file", nullptr, "8\n", "Bad_title.txt is missing"},
-  };
-  Playlist({{"Hot Cross Buns", "6"}});
-  const std::vector<std::string> kept = Stored();
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    fs::remove_all(Folder());
-    if (c.titles) Write(Folder() / "Bad_title.txt", c.titles);
-    if (c.names) Write(Folder() / "Bad_name.txt", c.names);
-    h.ClearLog();
-    EXPECT_FALSE(PlayListManager::LoadPlaylist("Bad"));
-    EXPECT_EQ(Stored(), kept);
-    EXPECT_TRUE(h.LoggedContaining(std::string("error: Playlist \"Bad\" not loaded: ") + c.says)) << c.says;
-    EXPECT_NE(PlayListManager::lastError.find(c.says), std::string::npos);
-    EXPECT_FALSE(eng::SceneManager::HasPendingLoad());
-  }
-}
-
-// Lines past the 24th are no entries; a title twice is one entry, as the store keeps it;
-// a last line without its "\n" and a "\r\n" line end still count.
-TEST_F(PlaylistFiles, ALoadTakesAtMost24EntriesEachTitleOnce) {
-  std::string titles, names;
-  for (int i = 0; i < 26; ++i) {
-    titles += "Song " + std::to_string(i) + "\n";
-    names += std::to_string(i) + "\n";
-  }
-  Write(Folder() / "Long_title.txt", titles);
-  Write(Folder() / "Long_name.txt", names);
-  ASSERT_TRUE(PlayListManager::LoadPlaylist("Long"));
-  const std::vector<std::string> stored = Stored();
-  ASSERT_EQ(stored.size(), 24u);
-  EXPECT_EQ(stored.back(), "Song 23|23");
-  EXPECT_TRUE(h.LoggedContaining("warning: Playlist \"Long\" has 2 lines beyond the 24th"));
-
-  Write(Folder() / "Twice_title.txt", "Jingle Bells\r\nOde to Joy\nJingle Bells\nMinuet in G");
-  Write(Folder() / "Twice_name.txt", "8\r\n13\n8\n12");
-  ASSERT_TRUE(PlayListManager::LoadPlaylist("Twice"));
-  EXPECT_EQ(Stored(), (std::vector<std::string>{"Jingle Bells|8", "Ode to Joy|13", "Minuet in G|12"}));
-  EXPECT_TRUE(h.LoggedContaining("holds \"Jingle Bells\" twice"));
-}
+// [SECTION] The list of saved playlists
 
 TEST_F(PlaylistFiles, TheSavedPlaylistsAreTheStemsOfTheTitleFilesInTitleOrder) {
   for (const char* f : {"Tuesday_title.txt", "Monday_title.txt", "Monday_name.txt", "Zoë_title.txt", "x_title.txt.part",
@@ -405,12 +318,19 @@ class NameScreens : public PlaylistFiles {
     return out;
   }
   void Tap(const std::string& name) { h.Tap(name); }
-  void TapGui(eng::Rect r) {
-    const eng::Vec2 at{r.x + r.width / 2, eng::Platform::kScreenHeight - (r.y + r.height / 2)};
-    eng::Input::QueueTouch(0, eng::TouchPhase::Began, at);
-    h.Frames(2);
-    eng::Input::QueueTouch(0, eng::TouchPhase::Ended, at);
-    h.Frames(2);
+  // A screen with nothing but the load-named screen's object (a skin button), its
+  // field raised by the scene or not.
+  void OpenLoadScreen(bool fieldRaised = false) {
+    eng::SceneManager::Register(90, "LoadNamedScreen", [fieldRaised](eng::Scene& s) {
+      sg::AddCameraAndBackground(s, "menu_background.png");
+      s.CreateObject("PlayListManager").AddComponent<PlayListManager>();
+      eng::GameObject& o = s.CreateObject("LoadPlaylistGUI");
+      o.transform().localPosition = {800, 530, 0};
+      o.AddComponent<eng::MeshRenderer>().size = {200, 80};
+      o.AddComponent<eng::BoxCollider>(eng::Vec3{0, 0, 0}, eng::Vec3{200, 80, 1});
+      o.AddComponent<sg::LoadPlaylistGUI>().showGUI = fieldRaised;
+    });
+    Open("LoadNamedScreen");
   }
 };
 
@@ -458,59 +378,57 @@ TEST_F(NameScreens, ANameTypedOnTheSaveScreenNamesTheFilesAndAFailureKeepsTheFie
   EXPECT_EQ(h.scene().name(), "CreatePlaylistPreset");
 }
 
-TEST_F(NameScreens, TheLoadScreenTakesANameOnlyForASaveAndOtherwiseListsThePlaylists) {
+// The load-named screen is on no screen of the app: it stands alone here, its own object
+// the save button, as on the save screen.
+TEST_F(NameScreens, TheLoadNamedScreenTakesANameOnlyForASaveAndOtherwiseOnlyLogsTheStems) {
   Prefs::SetString("ActionToPerform", "Save");
-  Open("LoadPlaylist");
+  OpenLoadScreen();
   EXPECT_TRUE(h.Logged("actionToPerform = Save"));
-  EXPECT_EQ(Prefs::GetString("ActionToPerform"), "Save");
+  EXPECT_EQ(Prefs::GetString("ActionToPerform"), "Save") << "this screen leaves the key";
   ASSERT_EQ(Fields().size(), 1u);
   EXPECT_EQ(At(Fields()[0].rect), "422,216,250,44");
-
-  Playlist({{"Jingle Bells", "8"}, {"Minuet in G", "12"}});
-  ASSERT_TRUE(Save("Monday"));
-  Playlist({{"Yankee Doodle", "23"}});
-  ASSERT_TRUE(Save("Friday"));
-  Prefs::SetString("ActionToPerform", "Load");
-  h.ClearLog();
-  Open("LoadPlaylist");
-  EXPECT_TRUE(Fields().empty());
-  EXPECT_TRUE(h.Logged("FromArr Friday"));
-  EXPECT_TRUE(h.Logged("FromArr Monday"));
-  // Its own object is no save button now: a release there saves nothing.
-  auto* screen = h.Find("LoadPlaylistGUI")->GetComponent<sg::LoadPlaylistGUI>();
-  EXPECT_FALSE(screen->holdsKeyboard());
-  screen->FingerEnd();
-  EXPECT_FALSE(h.Logged("RUNNING CreatePlaylist"));
-  std::vector<std::string> rows;
-  for (const eng::Gui::Drawn& d : eng::Gui::LastFrame())
-    if (d.style == "PlaylistFile") rows.push_back(d.text);
-  EXPECT_EQ(rows, (std::vector<std::string>{"Friday", "Monday"}));
-  // Visiting again lists each once.
-  Open("LoadPlaylist");
-  EXPECT_EQ(PlayListManager::arrTextFileNames, (std::vector<std::string>{"Friday", "Monday"}));
-
-  TapGui(sg::LoadPlaylistGUI::RowRect(1));
+  Playlist({{"Jingle Bells", "8"}});
+  eng::Input::QueueText("Monday");
+  h.Frames(2);
+  Tap("LoadPlaylistGUI");
+  EXPECT_EQ(Bytes(Folder() / "Monday_title.txt"), "Jingle Bells\n");
+  h.Frames(1);
   EXPECT_EQ(h.scene().name(), "CreatePlaylistPreset");
-  EXPECT_EQ(Stored(), (std::vector<std::string>{"Jingle Bells|8", "Minuet in G|12"}));
-}
 
-TEST_F(NameScreens, ARowWhosePairIsBrokenSaysSoOnTheLoadScreen) {
-  Write(Folder() / "Broken_title.txt", "Jingle Bells\nOde to Joy\n");
-  Write(Folder() / "Broken_name.txt", "8\n");
-  Prefs::SetString("ActionToPerform", "Load");
-  Open("LoadPlaylist");
-  TapGui(sg::LoadPlaylistGUI::RowRect(0));
-  EXPECT_EQ(h.scene().name(), "LoadPlaylist");
-  EXPECT_EQ(h.Find("Message")->GetComponent<eng::TextMesh>()->text,
-            "The playlist \"Broken\" could not be loaded: its title file has 2 lines and its name file 1");
+  // Any other action: the stems the list holds, in its order, and nothing read from the
+  // folder (Monday is saved there, and the list never names it).
+  for (const char* action : {"Load", ""}) {
+    SCOPED_TRACE(std::string("ActionToPerform ") + action);
+    Prefs::SetString("ActionToPerform", action);
+    PlayListManager::arrTextFileNames = {"Tuesday", "Friday"};
+    h.ClearLog();
+    OpenLoadScreen();
+    std::vector<std::string> listed;
+    for (const std::string& line : h.log())
+      if (line.rfind("FromArr ", 0) == 0) listed.push_back(line);
+    EXPECT_EQ(listed, (std::vector<std::string>{"FromArr Tuesday", "FromArr Friday"}));
+    EXPECT_TRUE(Fields().empty());
+    EXPECT_FALSE(h.LoggedContaining("actionToPerform = "));
+    auto* screen = h.Find("LoadPlaylistGUI")->GetComponent<sg::LoadPlaylistGUI>();
+    EXPECT_FALSE(screen->holdsKeyboard());
+    Tap("LoadPlaylistGUI");
+    h.Frames(2);
+    EXPECT_FALSE(h.Logged("RUNNING CreatePlaylist")) << "a release saves nothing";
+    EXPECT_EQ(h.scene().name(), "LoadNamedScreen");
+  }
+
+  // A field the scene raised is drawn, and still saves nothing without the keyboard.
   fs::remove_all(Folder());
-  Open("LoadPlaylist");
-  EXPECT_EQ(h.Find("Message")->GetComponent<eng::TextMesh>()->text, "No playlist has been saved yet.");
+  OpenLoadScreen(true);
+  EXPECT_EQ(Fields().size(), 1u);
+  Tap("LoadPlaylistGUI");
+  h.Frames(2);
+  EXPECT_FALSE(fs::exists(Folder()));
 }
 
 TEST_F(NameScreens, MakeThePlaylistSavesAfterTwoSeconds) {
   Prefs::SetString("ActionToPerform", "Save");
-  Open("LoadPlaylist");
+  OpenLoadScreen();
   Playlist({{"Jingle Bells", "8"}});
   Prefs::SetString("PlaylistName", "Later");
   auto* screen = h.Find("LoadPlaylistGUI")->GetComponent<sg::LoadPlaylistGUI>();
