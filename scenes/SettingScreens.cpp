@@ -408,7 +408,7 @@ void BuildSwitchOptions(eng::Scene& s) {
 
   AddCounter<UpDownCounterFloat, UpDownCounterButtonFloat>(s, "SwitchInterval", "Wait before a release counts (s)",
                                                            {kRight, 560});
-  AddCounter<UpDownCounter, UpDownCounterButton>(s, "IgnoreSwitch", "Ignore the switch for (s)", {kRight, 430});
+  // "IgnoreSwitchTime" is read by no switch, so its counter is on no screen.
 
   // The switch notice: over the free band in the middle, clear of every other control.
   eng::GameObject& notice = AddCard(s, "SwitchNotice", {512, 218}, 720, 150);
