@@ -46,7 +46,8 @@ void ImportAudioButton::Start() {
     if (eng::GameObject* row = SongButton[i].get()) row->SetActive(true);
     if (eng::TextMesh* t = songText[i].get()) t->text = CutToCharacters(OneLineTitle(songs[i].title), kRowTitleChars);
   }
-  if (eng::TextMesh* t = customSongTotalGUI.get()) t->text = std::to_string(customSongTotal);
+  // The songs listed, not the stored counter, which runs one ahead once a song was imported.
+  if (eng::TextMesh* t = customSongTotalGUI.get()) t->text = std::to_string(mySongTitleArray.size());
 }
 
 void ImportAudioButton::FingerEnd() { eng::SceneManager::LoadScene("SongPicker"); }

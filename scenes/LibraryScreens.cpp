@@ -180,7 +180,7 @@ void BuildManageCustomAudio(eng::Scene& s) {
     row.SetActive(false);  // the list turns on the rows with a song
   }
 
-  // The stored total, small in the top-right corner.
+  // How many songs are listed, small in the top-right corner.
   AddMenuText(s, "TotalHeading", "Total", {940, 700}, 18);
   eng::TextMesh& total = AddMenuText(s, "CustomSongTotalGUI", "0", {940, 672}, 24);
   import.customSongTotalGUI = &total;

@@ -41,7 +41,7 @@ class ManageCustomAudio : public test::AppTest {
   bool RowOn(int row) { return h.scene().FindAny("SongButton" + std::to_string(row))->activeSelf(); }
 };
 
-TEST_F(ManageCustomAudio, TheListIsCompactedSortedAndShowsTheStoredTotal) {
+TEST_F(ManageCustomAudio, TheListIsCompactedSortedAndItsTotalCountsTheSongsListed) {
   Put(24, "C");
   Put(25, "A");
   Put(27, "B");
@@ -58,7 +58,9 @@ TEST_F(ManageCustomAudio, TheListIsCompactedSortedAndShowsTheStoredTotal) {
   EXPECT_EQ(Prefs::GetString("CustomSong25Path"), "/m/B.mp3");
   EXPECT_FALSE(Prefs::HasKey("CustomSong27Title"));
   EXPECT_EQ(Prefs::GetInt("TrackSelectedKey"), 25) << "the selection moved with B";
-  EXPECT_EQ(h.scene().FindAny("CustomSongTotalGUI")->GetComponent<eng::TextMesh>()->text, "4");
+  // Three songs listed, whatever the stored counter (one ahead after imports) holds.
+  EXPECT_EQ(h.scene().FindAny("CustomSongTotalGUI")->GetComponent<eng::TextMesh>()->text, "3");
+  EXPECT_EQ(Prefs::GetInt("CustomSongTotal"), 4);
   EXPECT_TRUE(h.Logged("CustomSongTotal = 4"));
   EXPECT_FALSE(h.scene().FindAny("NoSongsNote")->activeSelf());
 }
