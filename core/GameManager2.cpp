@@ -15,7 +15,9 @@
 // - preset songs only: a slot track is named and never played, and the handlers leave
 //   the audio alone while one is selected;
 // - no frame's wait before a period, and no switch component re-armed after one;
-// - the momentary screen loaded by build index 4; log lines of its own (below).
+// - the momentary screen loaded by build index 4; log lines of its own (below);
+// - the listener at full volume (or none) from its creation, and the stored volume and
+//   sound-off state back when it goes.
 // Everything else is GameManager's own code, called from here.
 //
 // Index:
@@ -65,6 +67,8 @@ void GameManager2::Awake() {
   Log("GM.level:" + Str(level) + " GM.soundOff:" + Str(soundOff));
   eng::Audio::SetListenerVolume(soundOff ? 0.0f : 1.0f);
 }
+
+void GameManager2::OnDestroy() { GameManager::SetSoundOff(GetGameState(SOUND_OFF)); }
 
 void GameManager2::Start() {
   StopSong();

@@ -70,6 +70,9 @@ class GameManager2 : public eng::Component {
   void Awake() override;
   void Start() override;
   void FixedUpdate() override;
+  // Its creation set the listener to full volume (or none); the screens after it are
+  // heard at the stored volume and sound-off state again.
+  void OnDestroy() override;
 
   // [SECTION] Handlers (the fixed step runs them)
   void UpdateMainMenu() {}
