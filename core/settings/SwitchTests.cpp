@@ -142,12 +142,20 @@ void DetectSwitchPellum::Update() {
   }
 }
 
-void DetectSwitch_Pellum::Update() {
+void DetectSwitch_Pellum::TakeKeyDowns() {
+  const std::uint64_t frame = eng::Time::frameCount();
+  if (frame == seenFrame_) return;
+  seenFrame_ = frame;
   if (eng::Input::GetKeyDown(kSwitchKey)) ++pendingSpace_;
   if (eng::Input::GetKeyDown("1")) ++pendingOne_;
 }
 
+// A frame without a fixed step hands its key-downs to the next step.
+void DetectSwitch_Pellum::Update() { TakeKeyDowns(); }
+
 void DetectSwitch_Pellum::FixedUpdate() {
+  // The key-downs of this frame count in its first step, before that step's held line.
+  TakeKeyDowns();
   for (; pendingSpace_ > 0; --pendingSpace_) {
     ++k;
     switchPresed = !switchPresed;

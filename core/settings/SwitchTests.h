@@ -10,6 +10,7 @@
 // [SECTION] ScreenOrientationChecker
 // [SECTION] Pop-ups: OkDont, ScanByListPopUp, ScanByListPopUpControl
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -111,8 +112,11 @@ class DetectSwitch_Pellum : public eng::Component {
   void FixedUpdate() override;
 
  private:
-  // Key-downs seen by frames, counted at the next fixed step (a frame may have none).
+  // Takes the key-downs of this frame once, by the first of its fixed steps or by its
+  // frame step (a frame may have no fixed step).
+  void TakeKeyDowns();
   int pendingSpace_ = 0, pendingOne_ = 0;
+  std::uint64_t seenFrame_ = ~std::uint64_t{0};
 };
 
 // [SECTION] Repetitive play

@@ -2,6 +2,7 @@
 // the pop-ups of the switch screens.
 #include "core/settings/SwitchTests.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -200,6 +201,36 @@ TEST_F(SwitchScreenTest, KeyEventsAreCountedOnceEachWhateverTheFixedSteps) {
   EXPECT_EQ(h->CountLogged("GetKeyDown 1 PRESSED 1 TIMES"), 1);
   EXPECT_TRUE(h->Logged("GetKey 1 PRESSED 24 TIMES"));
   EXPECT_FALSE(h->Logged("GetKey 1 PRESSED 27 TIMES"));
+}
+
+// In the fixed step the key goes down, the down line comes before the held line, whether
+// or not the frame it went down in has a fixed step of its own.
+TEST_F(SwitchScreenTest, AKeysDownLineComesBeforeItsHeldLine) {
+  Open([](eng::Scene& s) { s.CreateObject("Detect").AddComponent<sg::DetectSwitch_Pellum>(); });
+  h->Frames(1);
+  int withStep = 0, withoutStep = 0;
+  for (int press = 1; press <= 6; ++press) {
+    SCOPED_TRACE("press " + std::to_string(press));
+    h->ClearLog();
+    h->KeyDown("1");
+    h->Frames(1);  // the frame the key goes down in
+    const std::vector<std::string> first = h->log();
+    h->Frames(2);
+    h->KeyUp("1");
+    h->Frames(press % 3 + 1);  // the next press lands on another phase of the steps
+    const auto down = std::find(first.begin(), first.end(), "GetKeyDown 1 PRESSED " + std::to_string(press) + " TIMES");
+    const auto held = std::find_if(first.begin(), first.end(), [](const std::string& l) { return l.rfind("GetKey 1 ", 0) == 0; });
+    if (held == first.end()) {
+      ++withoutStep;
+      EXPECT_EQ(down, first.end()) << "counted in the next step";
+    } else {
+      ++withStep;
+      EXPECT_LT(down, held);
+    }
+    EXPECT_EQ(h->CountLogged("GetKeyDown 1 PRESSED " + std::to_string(press) + " TIMES"), 1);
+  }
+  EXPECT_GT(withStep, 0);
+  EXPECT_GT(withoutStep, 0);
 }
 
 // [SECTION] Repetitive play
