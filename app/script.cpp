@@ -259,8 +259,11 @@ int RunScript(const std::string& path, std::ostream& out, const std::function<bo
         d.initialScene.clear();
       }
     } else if (cmd == "type") {
-      // Text for the focused text field, arriving with the next frame.
-      eng::Input::QueueText(Rest(in));
+      // Text for the focused text field, arriving with the next frame; in double quotes
+      // its blanks are kept (a lone space, say).
+      std::string text = Rest(in);
+      if (text.size() >= 2 && text.front() == '"' && text.back() == '"') text = text.substr(1, text.size() - 2);
+      eng::Input::QueueText(text);
     } else if (cmd == "screenshot") {
       std::string file = Rest(in);
       d.EnsureStarted();

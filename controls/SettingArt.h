@@ -81,7 +81,7 @@ struct PictureArt {
   const char* text = nullptr;  // the words on a card
 };
 enum class Picture : int { Press1, Press2, Press3, Press4, Clock, TestCard, NoSwitchCard, Signal1, Signal2, Signal3,
-                           Speaker, DigitPlate, VolumePlate, SongRow, NoticeCard };
+                           Speaker, DigitPlate, VolumePlate, SongRow, NoticeCard, FoundCard };
 inline constexpr PictureArt kPictures[] = {
     {"switch_test_1", 300, 300}, {"switch_test_2", 300, 300}, {"switch_test_3", 300, 300},
     {"switch_test_4", 300, 300}, {"switch_test_clock", 150, 150},
@@ -90,6 +90,7 @@ inline constexpr PictureArt kPictures[] = {
     {"signal_1", 180, 150}, {"signal_2", 180, 150},
     {"signal_3", 180, 150}, {"sound_button", 104, 104}, {"digit_plate", 240, 100},
     {"volume_plate", 110, 100}, {"song_row", 300, 38}, {"notice_card", 720, 150},
+    {"switch_test_found", 640, 110, "The switch works: it is ready for play"},
 };
 inline constexpr int kPictureCount = static_cast<int>(std::size(kPictures));
 constexpr const PictureArt& PictureOf(Picture p) { return kPictures[static_cast<int>(p)]; }

@@ -15,6 +15,7 @@
 #include "core/input/SwitchInputs.h"
 #include "engine/physics.h"
 #include "engine/platform.h"
+#include "engine/prefs.h"
 #include "engine/render.h"
 #include "library/SongNameLabels.h"
 #include "scenes/Content.h"
@@ -86,6 +87,18 @@ eng::GameObject& AddSwitchNote(eng::Scene& s, const char* name, const char* text
   t.gameObject().SetActive(false);
   return t.gameObject();
 }
+
+// The screen's start shows the switch notes by "Switch"; from then on they follow it, so
+// unticking the box (or a switch test that found none) takes them away.
+class SwitchNotesFollowFlag : public eng::Component {
+ public:
+  std::vector<eng::GameObject*> notes;
+  void Update() override {
+    const bool attached = eng::Prefs::HasKey("Switch");
+    for (eng::GameObject* n : notes)
+      if (n->activeSelf() != attached) n->SetActive(attached);
+  }
+};
 
 }  // namespace
 
@@ -292,6 +305,7 @@ void BuildMomentarySwitchPlay(eng::Scene& s) {
   AddSwitchAttachedSprite(s, 280);
   check.myNote = &AddSwitchNote(s, "SwitchNote", "A switch is attached: press it to play", 198);
   check.myNote2 = &AddSwitchNote(s, "SwitchNote2", "Hold it down to keep the music going", 160);
+  check.gameObject().AddComponent<SwitchNotesFollowFlag>().notes = {check.myNote, check.myNote2};
   AddPlayModeBottomRow(s);
 }
 
@@ -304,6 +318,7 @@ void BuildTimedSwitchPlay(eng::Scene& s) {
   AddVolumeControls(s, 318);
   AddSwitchAttached(s, 212);
   check.myNote = &AddSwitchNote(s, "SwitchNote", "A switch is attached: press it to play", 150);
+  check.gameObject().AddComponent<SwitchNotesFollowFlag>().notes = {check.myNote};
   AddPlayModeBottomRow(s);
 }
 

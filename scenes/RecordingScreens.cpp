@@ -31,7 +31,7 @@ namespace {
 using cells::Pair;
 using panels::Panel;
 
-constexpr float kH = 768;
+constexpr float kW = 1024, kH = 768;
 constexpr float kPictureZ = 5, kRowZ = 20;
 constexpr eng::Color kInk{0.17f, 0.13f, 0.25f, 1};
 constexpr eng::Color kNote{1.0f, 0.95f, 0.6f, 1};
@@ -121,19 +121,30 @@ class RecorderHeading : public eng::Component {
     else if (shown(recorder->recordingNameFromInputGO))
       text = "Type a name for the song, then touch Save Name.";
     else if (shown(recorder->stopRecordingButton))
-      text = "Sing or play now! Touch Stop when you are done.";
+      text = RecordingLine();
     else if ((shown(recorder->playButtonGO) || shown(recorder->stopPlayButtonGO)) && recorder->takeKept)
       text = "\"" + recorder->recordingTitle + "\" is kept. Play it, or touch Record to try again.";
     else if (shown(recorder->playButtonGO) || shown(recorder->stopPlayButtonGO))
       text = "\"" + recorder->recordingTitle + "\" was not saved. Touch Record to try again.";
     else if (!recorder->recordButton || !recorder->recordButton->activeInHierarchy())
       text = "There are 24 recordings: delete one on Recorded Songs first.";
+    else if (!recorder->micConnected)
+      text = "No microphone is connected: plug one in, then open this screen again.";
     else
       text = "\"" + recorder->recordingTitle + "\": touch Record to start (60 seconds at most).";
     if (line->text != text) line->text = text;
     const bool on = recorder->backButton && recorder->backButton->activeSelf();
     for (auto& o : followBack)
       if (auto* g = o.get(); g && g->activeSelf() != on) g->SetActive(on);
+  }
+
+ private:
+  // While Stop shows: what the microphone is doing.
+  std::string RecordingLine() const {
+    if (!recorder->micConnected) return "No microphone, so nothing is recorded: touch Stop.";
+    if (!eng::Microphone::IsRecording() && eng::Microphone::GetPosition() > 0)
+      return "The 60 seconds are used up: touch Stop to keep the song.";
+    return "Sing or play now! Touch Stop when you are done.";
   }
 };
 
@@ -266,6 +277,7 @@ void BuildRecorder(eng::Scene& s) {
   rec.stopRecordingButton = &stop.gameObject();
   eng::TextMesh& clock = AddLine(s, "RecordingNotice", "Recording...", {660, 545}, 34);
   clock.color = {1, 0.55f, 0.55f, 1};
+  clock.maxWidth = 2 * (kW - bigAt.x) - 40;  // centred over Stop, inside the window
   clock.gameObject().AddComponent<RecordingClock>().text = &clock;
   clock.gameObject().SetActive(false);
   rec.recordingText = &clock.gameObject();

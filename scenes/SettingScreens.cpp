@@ -504,6 +504,22 @@ void BuildRepetitivePlay(eng::Scene& s) {
 
 // [SECTION] The switch test
 
+// The card under the test tells what to do; once a press is found it says so instead
+// (the test itself puts the look of a timeout).
+class SwitchFoundCard : public eng::Component {
+ public:
+  SwitchDeviceTest* test = nullptr;
+  std::shared_ptr<eng::Texture> found;
+  void Update() override {
+    if (shown_ || !test || !test->switchDetected) return;
+    shown_ = true;
+    PutTexture(*this, found);
+  }
+
+ private:
+  bool shown_ = false;
+};
+
 void BuildTestSwitch(eng::Scene& s) {
   BuildMenuFrame(s, "Test the Switch");
   eng::GameObject& flip = AddPicture(s, "SwitchTestAnim", Picture::Press1, {420, 450, kControlZ});
@@ -517,6 +533,9 @@ void BuildTestSwitch(eng::Scene& s) {
   test.theClock = &clock;
   test.myTextures = {Art(settingart::PictureOf(Picture::TestCard).file),
                      Art(settingart::PictureOf(Picture::NoSwitchCard).file)};
+  auto& found = card.AddComponent<SwitchFoundCard>();
+  found.test = &test;
+  found.found = Art(settingart::PictureOf(Picture::FoundCard).file);
   eng::TextMesh& notice = AddMenuText(s, "SwitchDetectedNotice", "", {400, 450}, 40);
   notice.color = {0.55f, 0.95f, 0.55f, 1};
   test.switchDetectedNotice = &notice;

@@ -119,6 +119,9 @@ constexpr KeyText kKeyTexts[] = {
     {"~3", "PRESSED ~3 SWITCH"},
     {"1", "PRESSED 1 SWITCH"},
     {"3", "PRESSED 3 SWITCH"},
+    // The app's own switch key: a blank would show nothing in the field and keep any
+    // later key from being named.
+    {" ", "PRESSED SPACE SWITCH"},
 };
 constexpr const char* kFieldName = "MyTextField";
 }  // namespace

@@ -90,7 +90,8 @@ class WifiAnim : public eng::Component {
 
 // [SECTION] Key diagnostics
 
-// A text field that a switch interface types into; "~1", "~3", "1" and "3" are named.
+// A text field that a switch interface types into; "~1", "~3", "1", "3" and the space
+// are named.
 class DetectSwitchPellum : public eng::Component {
  public:
   std::string recording1Name;

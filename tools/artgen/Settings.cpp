@@ -323,7 +323,9 @@ bool writePicture(int index, const std::string& path) {
         case Picture::Clock: drawClock(cr, p.w, p.h); break;
         case Picture::TestCard:
         case Picture::NoSwitchCard:
-            plate(cr, p.w, p.h, which == Picture::TestCard ? rgb(0xfff9db) : rgb(0xffe3e3));
+        case Picture::FoundCard:
+            plate(cr, p.w, p.h,
+                  which == Picture::TestCard ? rgb(0xfff9db) : which == Picture::FoundCard ? rgb(0xd3f9d8) : rgb(0xffe3e3));
             words(cr, p.text, p.w / 2.0, 3 + (p.h - 11) / 2.0, 34, p.w - 48, true, rgb(0x2b2240), false);
             break;
         case Picture::Signal1:

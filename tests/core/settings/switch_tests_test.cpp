@@ -160,8 +160,10 @@ TEST_F(SwitchScreenTest, TheKeyFieldNamesWhatASwitchInterfaceTypes) {
     const char* typed;
     const char* message;
   };
+  // The space is the app's own switch key: named too, or the blank would stay unseen in
+  // the field and keep every later key from being named.
   for (Case c : {Case{"~1", "PRESSED ~1 SWITCH"}, Case{"~3", "PRESSED ~3 SWITCH"}, Case{"1", "PRESSED 1 SWITCH"},
-                 Case{"3", "PRESSED 3 SWITCH"}}) {
+                 Case{"3", "PRESSED 3 SWITCH"}, Case{" ", "PRESSED SPACE SWITCH"}}) {
     SCOPED_TRACE(c.typed);
     h->ClearLog();
     eng::Input::QueueText(c.typed);
