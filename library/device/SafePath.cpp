@@ -25,7 +25,8 @@ std::optional<std::string> PathInside(const std::string& folder, std::string_vie
   std::string n(name);
   for (char& c : n)
     if (c == '\\') c = '/';
-  if (n.empty() || n[0] == '/' || (n.size() > 1 && n[1] == ':')) return std::nullopt;
+  // Only a leading separator makes a name absolute here: "C:x" is an ordinary file name.
+  if (n.empty() || n[0] == '/') return std::nullopt;
   for (const fs::path& step : fs::path(n))
     if (step == "..") return std::nullopt;
   std::string joined = folder;

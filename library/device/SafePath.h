@@ -7,9 +7,9 @@
 
 namespace sg {
 
-// The path of `name` inside `folder`, or none when the name is empty, absolute (also
-// "C:..." or "\\..."), holds a ".." step, or lands outside the folder once links and
-// dots are resolved. Backslashes count as "/" first.
+// The path of `name` inside `folder`, or none when the name is empty, absolute ("/..."
+// or "\\..."), holds a ".." step, or lands outside the folder once links and dots are
+// resolved. Backslashes count as "/" first; a ":" is an ordinary character.
 std::optional<std::string> PathInside(const std::string& folder, std::string_view name);
 
 // Whether `path` lies inside `folder` (not the folder itself), on their canonical paths,

@@ -119,7 +119,7 @@ void StreamPluginBase::SaveFile(const std::string& fileName, const Bytes& data, 
   std::string error;
   if (SecondCopy("SaveFile", fileName) ||
       !WriteFileWhole(fileName, {reinterpret_cast<const char*>(data.data()), data.size()}, error)) {
-    if (!error.empty()) LogError("Could not save " + fileName + ": " + error);
+    if (!error.empty()) LogError(error);  // the failure's own message
     if (cb) cb(false);
     return;
   }
@@ -133,7 +133,7 @@ void StreamPluginBase::LoadFile(const std::string& fileName, FolderLocations, St
   auto stream = std::make_shared<MemoryStream>();
   if (in) stream->bytes.assign(std::istreambuf_iterator<char>(in), {});
   if (!in && !in.eof()) {
-    LogError("Could not load " + fileName + ": " + Reason({}));
+    LogError(Reason({}));
     cb(nullptr, false);
     return;
   }

@@ -379,16 +379,18 @@ TEST_F(ZipTest, EntriesThatLeadOutsideAreRefusedOnEveryRoadAndTheArchiveIsKept) 
     std::set<std::string> written;  // below the box
   };
   const std::vector<std::uint8_t> bytes = Bytes(zip);
+  // "C:" is an ordinary folder name here: that entry stays inside.
   const std::vector<Case> cases = {
-      {"UnZipFiles", [&](auto& out) { return ZipUtil::UnZipFiles(zip, out, "", true); }, {"out/docs/readme.txt"}},
+      {"UnZipFiles", [&](auto& out) { return ZipUtil::UnZipFiles(zip, out, "", true); },
+       {"out/C:/evil4.txt", "out/docs/readme.txt"}},
       {"UnZipFileSimple", [&](auto& out) { return ZipUtil::UnZipFileSimple(zip, out + "/", "", true); },
-       {"out/docs/readme.txt"}},
+       {"out/C:/evil4.txt", "out/docs/readme.txt"}},
       {"UnZipFileSimple, no separator", [&](auto& out) { return ZipUtil::UnZipFileSimple(zip, out, "", true); },
-       {"outdocs/readme.txt"}},
+       {"outC:/evil4.txt", "outdocs/readme.txt"}},
       {"GetViaZipInput", [&](auto& out) { return ZipUtil::GetViaZipInput(bytes, out); },
-       {"out/config.ini.bak", "out/docs/readme.txt"}},
+       {"out/C:/evil4.txt", "out/config.ini.bak", "out/docs/readme.txt"}},
       {"ExtractZipFile", [&](auto& out) { return ZipUtil::ExtractZipFile(zip, "", out); },
-       {"out/config.ini.bak", "out/readme.txt"}},
+       {"out/config.ini.bak", "out/evil4.txt", "out/readme.txt"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.road);

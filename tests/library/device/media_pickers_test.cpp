@@ -309,7 +309,7 @@ TEST_F(MediaScreensTest, NamesFromOutsideNeverLeadOutOfTheirFolder) {
       {"..\\evil", false, false},
       {"a/../../evil", false, false},
       {"sub\\..\\..\\evil", false, false},
-      {"C:\\evil", false, true},  // as a path here, a file named so in the folder
+      {"C:evil", true, true},  // a ":" is an ordinary character here
       {"\\evil", false, true},
       {"", true, false},  // no consequence name: ".png", as the screens name it; as a path, the folder itself
       {"fine", true, true},

@@ -6,6 +6,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -221,7 +223,18 @@ TEST_F(StreamTest, ASaveIntoAMissingFolderFailsAndAStreamSaveWritesWhatIsLeftNev
   StreamManager::SaveFile("a.png", Bytes{1, 2, 3}, FolderLocations::Storage, [&](bool ok) { answer = ok; });
   Frame();
   EXPECT_FALSE(answer) << "the service makes no folder";
-  EXPECT_TRUE(h.LoggedContaining("error: Could not save " + photos + "a.png"));
+  // A failure logs its own message alone, for a save (the whole-file writer's) and for a
+  // load alike.
+  const std::string noSuchFile = std::string(std::strerror(ENOENT));
+  EXPECT_TRUE(h.Logged("error: " + photos + "a.png cannot be written: " + noSuchFile));
+  EXPECT_FALSE(h.LoggedContaining("Could not save"));
+  h.ClearLog();
+  Stream loaded = std::make_shared<MemoryStream>();
+  StreamManager::LoadFile("a.png", FolderLocations::Storage, [&](Stream s, bool ok) { loaded = s; answer = ok; });
+  Frame();
+  EXPECT_FALSE(answer);
+  EXPECT_FALSE(loaded);
+  EXPECT_TRUE(h.Logged("error: " + noSuchFile));
 
   fs::create_directories(photos);
   auto stream = std::make_shared<MemoryStream>();
