@@ -24,6 +24,7 @@ struct MouseEvent {
   Vec2 pos;
 };
 
+std::vector<std::pair<const void*, Rect>> g_shields;
 std::vector<KeyState> g_keys;
 std::vector<KeyEvent> g_keyQueue;
 std::vector<Touch> g_touches;
@@ -171,7 +172,27 @@ void Input::BeginFrame() {
   g_mouseQueue.clear();
 }
 
+void Input::ShieldTouches(const void* owner, Rect area) {
+  for (auto& s : g_shields)
+    if (s.first == owner) {
+      s.second = area;
+      return;
+    }
+  g_shields.emplace_back(owner, area);
+}
+
+void Input::UnshieldTouches(const void* owner) {
+  std::erase_if(g_shields, [owner](const auto& s) { return s.first == owner; });
+}
+
+bool Input::TouchShielded(Vec2 position) {
+  for (const auto& s : g_shields)
+    if (s.second.Contains(position)) return true;
+  return false;
+}
+
 void Input::Reset() {
+  g_shields.clear();
   g_keys.clear();
   g_keyQueue.clear();
   g_touches.clear();

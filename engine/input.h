@@ -50,6 +50,13 @@ class Input {
   static void QueueText(std::string_view utf8);
   static void BeginFrame();
   static void Reset();
+
+  // Screen rectangles (origin bottom-left) that an open window over the screen takes
+  // every touch on, such as an in-app list: touch dispatchers send nothing for a touch
+  // or a click that begins on one. Set again to move it; gone by its owner or by Reset.
+  static void ShieldTouches(const void* owner, Rect area);
+  static void UnshieldTouches(const void* owner);
+  static bool TouchShielded(Vec2 position);
   // A key, a finger or a mouse button is down now, or an event waits for a frame: the
   // window loop keeps its frames coming, since holds are timed in frames.
   static bool AnyHeldOrQueued();

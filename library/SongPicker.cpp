@@ -5,6 +5,7 @@
 #include "engine/scene.h"
 #include "library/SongSlots.h"
 #include "library/device/MediaStoreMusicPicker.h"
+#include "library/device/SafePath.h"
 
 // Index:
 // [SECTION] The answer and the filing
@@ -57,6 +58,12 @@ void SongPicker::SongPickerDidFinishWithResult(const std::string& pathAndTitleFr
   PickedSong picked;
   if (!ParsePickerAnswer(pathAndTitleFromAndroid, picked)) {
     eng::LogWarning("Music picker answer without '|' ignored: " + pathAndTitleFromAndroid);
+    return;
+  }
+  // Only a song the picker could have listed is filed: a file of the music folder.
+  std::string why;
+  if (!IsPickableFile(MusicFolder(), picked.path, &why)) {
+    eng::LogWarning("Music picker answer ignored: " + picked.path + " " + why);
     return;
   }
   importedSongTitle = ImportedSongTitle(picked.title);

@@ -68,7 +68,8 @@ void FingerManager::Began(const eng::Touch& t) {
     eng::LogWarning(gameObject().name + ": the touch dispatcher has no camera to cast from; touches reach nothing");
     warnedNoCamera_ = true;
   }
-  if (cam) {
+  // A touch on an open in-app list is the list's alone.
+  if (cam && !eng::Input::TouchShielded(t.position)) {
     eng::Ray ray = cam->ScreenPointToRay(t.position);
     TrackRay(ray);
     if (MayBegin(ray)) {
@@ -143,6 +144,7 @@ void MouseManager::Track(const eng::Ray& ray) {
 void MouseManager::Update() {
   bool down = eng::Input::GetMouseButtonDown(0), up = eng::Input::GetMouseButtonUp(0);
   if (!down && !up) return;
+  if (eng::Input::TouchShielded(eng::Input::mousePosition())) return;
   if (!cameraMain) {
     if (!warnedNoCamera_) eng::LogWarning(gameObject().name + ": the mouse dispatcher has no camera on its object");
     warnedNoCamera_ = true;

@@ -6,6 +6,7 @@
 
 #include "engine/log.h"
 #include "library/SongSlots.h"
+#include "library/device/SafePath.h"
 
 namespace sg {
 
@@ -25,7 +26,9 @@ bool HasExtension(std::string_view fileName, std::span<const std::string_view> e
   return false;
 }
 
-std::vector<FolderEntry> ListFolder(const std::string& dir, std::span<const std::string_view> extensions) {
+std::vector<FolderEntry> ListFolder(const std::string& dir, std::span<const std::string_view> extensions,
+                                    const std::string& root) {
+  const std::string& within = root.empty() ? dir : root;
   std::vector<FolderEntry> folders, files;
   std::error_code ec;
   fs::directory_iterator it(dir, fs::directory_options::skip_permission_denied, ec);
@@ -41,12 +44,18 @@ std::vector<FolderEntry> ListFolder(const std::string& dir, std::span<const std:
     std::string name = it->path().filename().string();
     if (name.empty() || name[0] == '.') continue;
     std::error_code typeErr;
-    // Links are followed: a link to a song or a folder is what the user sees in the folder.
+    // Links are followed, and listed only where a pick of them would be taken.
     const fs::file_status st = fs::status(it->path(), typeErr);
     if (typeErr) continue;
-    if (fs::is_directory(st)) folders.push_back({std::move(name), it->path().string(), true});
-    else if (fs::is_regular_file(st) && HasExtension(name, extensions))
-      files.push_back({std::move(name), it->path().string(), false});
+    std::string path = it->path().string();
+    std::string why;
+    if (fs::is_directory(st)) {
+      if (IsFolderWithin(within, path)) folders.push_back({std::move(name), std::move(path), true});
+      else eng::LogWarning("The folder list leaves out " + path + ": it leads outside " + within);
+    } else if (HasExtension(name, extensions)) {
+      if (IsPickableFile(within, path, &why)) files.push_back({std::move(name), std::move(path), false});
+      else eng::LogWarning("The folder list leaves out " + path + ": it " + why);
+    }
   }
   auto byName = [](const FolderEntry& a, const FolderEntry& b) { return TitleLess(a.name, b.name); };
   std::stable_sort(folders.begin(), folders.end(), byName);

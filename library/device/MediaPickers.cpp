@@ -66,8 +66,9 @@ void GalleryVideoPickerActivity::Picked(const std::string& path) {
   std::error_code ec;
   const bool owns = eng::Platform::OwnsDataFolder();  // a second copy leaves the first copy's thumbnail
   if (owns) fs::remove(thumb, ec);
-  if (!IsInsideFolder(VideosFolder(), path)) {
-    eng::LogError("Video picker: " + path + " is not in " + VideosFolder() + "; nothing is answered");
+  std::string why;
+  if (!IsPickableFile(VideosFolder(), path, &why)) {
+    eng::LogError("Video picker: " + path + " " + why + "; nothing is answered");
     return;
   }
   std::string error;
@@ -115,6 +116,11 @@ void jpgMediaPicker::ChoosePicker(int choice) {
 }
 
 void jpgMediaPicker::VideoDidFinishWithResult(const std::string& pathFromAndroid) {
+  std::string why;
+  if (!IsPickableFile(VideosFolder(), pathFromAndroid, &why)) {
+    eng::LogWarning("The picked video " + pathFromAndroid + " " + why + "; it is not taken");
+    return;
+  }
   if (uRIfromAndroid_txt) uRIfromAndroid_txt->text = pathFromAndroid;
   Prefs::SetString("ImportedPictureName", pathFromAndroid);
   StartRoutine(LoadThumbnail());
@@ -143,8 +149,9 @@ void jpgMediaPicker::SongPickerDidFinishWithResult(const std::string& answer) {
   Log("pathAndTitleFromAndroid = " + answer);
   if (uRIfromAndroid_txt2) uRIfromAndroid_txt2->text = title;
   if (uRIfromAndroid_txt3) uRIfromAndroid_txt3->text = path;
-  if (!IsInsideFolder(MusicFolder(), path)) {
-    eng::LogWarning("The picked song " + path + " is not in the music folder " + MusicFolder() + "; it does not play");
+  std::string why;
+  if (!IsPickableFile(MusicFolder(), path, &why)) {
+    eng::LogWarning("The picked song " + path + " " + why + "; it does not play");
     return;
   }
   StartRoutine(PlaySongCo(path, title));

@@ -3,6 +3,9 @@
 #include <taglib/fileref.h>
 #include <taglib/tag.h>
 
+#include <pwd.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -10,12 +13,14 @@
 
 #include "controls/PanelArt.h"
 #include "core/GetDocumentPath.h"
+#include "engine/input.h"
 #include "engine/render.h"
 #include "engine/log.h"
 #include "engine/platform.h"
 #include "engine/scene.h"
 #include "library/SongSlots.h"
 #include "library/device/FolderList.h"
+#include "library/device/SafePath.h"
 
 // Index:
 // [SECTION] The music folder and song titles
@@ -62,12 +67,34 @@ std::string FolderFromUserDirs(const std::string& home, const std::string& name)
   return {};
 }
 
+std::string HomeFolder() {
+  std::string home = EnvOr("HOME", "");
+  if (home.empty())
+    if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir) home = pw->pw_dir;
+  return home;
+}
+
+// The program's own folders hold no music: its documents folder, and a folder holding it.
+bool ProgramsOwn(const std::string& dir) {
+  std::error_code ec;
+  const fs::path docs = fs::weakly_canonical(GetDocumentPath::GetiPhoneDocumentsPath(), ec);
+  if (ec) return false;
+  const fs::path d = fs::weakly_canonical(dir, ec);
+  if (ec) return false;
+  const std::string a = d.string(), b = docs.string();
+  return a == b || (b.rfind(a, 0) == 0 && (a.back() == '/' || b[a.size()] == '/'));
+}
+
 std::string UserFolder(const char* xdgName, const char* homeFolder) {
-  const std::string home = EnvOr("HOME", "");
-  for (const std::string& dir : {EnvOr(xdgName, ""), FolderFromUserDirs(home, xdgName),
-                                 home.empty() ? std::string() : home + "/" + homeFolder})
-    if (IsFolder(dir)) return fs::path(dir).lexically_normal().string();
-  return GetDocumentPath::GetiPhoneDocumentsPath();
+  const std::string home = HomeFolder();
+  const std::string tries[] = {EnvOr(xdgName, ""), FolderFromUserDirs(home, xdgName),
+                               home.empty() ? std::string() : home + "/" + homeFolder};
+  for (const std::string& dir : tries)
+    if (IsFolder(dir) && !ProgramsOwn(dir)) return fs::path(dir).lexically_normal().string();
+  // None there yet: the folder the desktop would use, made when a picker opens on it.
+  for (const std::string& dir : tries)
+    if (!dir.empty() && dir[0] == '/' && !ProgramsOwn(dir)) return fs::path(dir).lexically_normal().string();
+  return {};
 }
 
 }  // namespace
@@ -157,7 +184,17 @@ eng::GuiStyle ChosenRowStyle() {
 
 // [SECTION] MediaStoreMusicPicker
 
+namespace {
+MusicPickerList* g_open = nullptr;  // the picker showing, one at a time
+}  // namespace
+
+MusicPickerList* OpenPicker() { return g_open && g_open->gameObject().activeInHierarchy() ? g_open : nullptr; }
+
 MusicPickerList* NewPickerList(const std::string& objectName) {
+  if (MusicPickerList* open = OpenPicker()) {
+    eng::LogWarning("The " + objectName + " picker does not open: the " + open->gameObject().name + " is showing");
+    return nullptr;
+  }
   eng::Scene* scene = eng::SceneManager::active();
   if (!scene) {
     eng::LogError("The " + objectName + " picker has no screen to open on");
@@ -183,7 +220,44 @@ void MediaStoreMusicPicker::Call(const std::string& receiver) {
 
 // [SECTION] MusicPickerList
 
+MusicPickerList::~MusicPickerList() {
+  eng::Input::UnshieldTouches(this);
+  if (g_open == this) g_open = nullptr;
+}
+
+void MusicPickerList::Close() {
+  eng::Input::UnshieldTouches(this);
+  if (g_open == this) g_open = nullptr;
+  gameObject().SetActive(false);
+}
+
+void MusicPickerList::Update() {
+  const eng::Rect w = WindowOnScreen();
+  const eng::Rect onScreen{w.x, static_cast<float>(Gui::screenHeight()) - w.y - w.height, w.width, w.height};
+  eng::Input::ShieldTouches(this, onScreen);
+  if (eng::Input::touchCount() == 1) {
+    const eng::Touch& t = eng::Input::GetTouch(0);
+    if (t.phase == eng::TouchPhase::Began) foreignTouch_ = !onScreen.Contains(t.position);
+    if (foreignTouch_) {
+      // A touch on the screen's own controls (its way back) picks no row.
+      if (t.phase == eng::TouchPhase::Ended || t.phase == eng::TouchPhase::Canceled) foreignTouch_ = false;
+      return;
+    }
+  }
+  GUITouchScroll::Update();
+}
+
 void MusicPickerList::Open(const std::string& dir) {
+  g_open = this;
+  {
+    const eng::Rect w = WindowOnScreen();
+    eng::Input::ShieldTouches(this, {w.x, static_cast<float>(Gui::screenHeight()) - w.y - w.height, w.width, w.height});
+  }
+  if (dir == root && !root.empty() && !IsFolder(root)) {
+    std::error_code ec;
+    if (fs::create_directories(root, ec); IsFolder(root)) eng::Log(logName + ": made the folder " + root);
+    else eng::LogError(logName + ": the folder " + root + " cannot be made: " + ec.message());
+  }
   folder = dir;
   rows_.clear();
   scrollPosition = {};
@@ -195,7 +269,11 @@ void MusicPickerList::Open(const std::string& dir) {
   int& songs = songs_;
   int& folders = folders_;
   songs = folders = 0;
-  for (FolderEntry& e : ListFolder(folder, extensions)) {
+  for (FolderEntry& e : ListFolder(folder, extensions, root)) {
+    if (e.folder && ProgramsOwn(e.path)) {
+      eng::Log(logName + " leaves out " + e.path + ": it holds the program's own files");
+      continue;
+    }
     if (e.folder) {
       rows_.push_back({e.name, "Open", e.path, Row::Kind::Folder, {}});
       ++folders;
@@ -216,7 +294,8 @@ void MusicPickerList::Open(const std::string& dir) {
   numRows = static_cast<int>(rows_.size());
   const std::string name = fs::path(folder).filename().string();
   title_ = name.empty() ? folder : name;
-  emptyNote_ = "No " + itemsWord + " here yet. Put " + itemsWord + " into " + folder + ", then come back.";
+  emptyNote_ = folder.empty() ? "There is no folder for " + itemsWord + ": this account has no home folder."
+                              : "No " + itemsWord + " here yet. Put " + itemsWord + " into " + folder + ", then come back.";
   eng::Log(logName + ": " + std::to_string(songs) + " " + itemsWord + " and " + std::to_string(folders) +
            " folders in " + folder);
 }
@@ -226,7 +305,7 @@ void MusicPickerList::RowPicked(int row) {
   const Row r = rows_[static_cast<std::size_t>(row)];  // Open replaces the rows
   if (r.kind == Row::Kind::Cancel) {
     eng::Log(logName + " cancelled");
-    gameObject().SetActive(false);
+    Close();
     cancelled();
     return;
   }
@@ -236,13 +315,13 @@ void MusicPickerList::RowPicked(int row) {
   }
   if (picked) {
     eng::Log(logName + " picked " + r.path);
-    gameObject().SetActive(false);
+    Close();
     picked(r.path, r.answerTitle);
     return;
   }
   const std::string answer = r.path + "|" + r.answerTitle;
   eng::Log("Music picker picked " + r.path);
-  gameObject().SetActive(false);  // the picker closes with its answer
+  Close();  // the picker closes with its answer
   eng::GameObject* to = eng::FindObject(receiver);
   if (!to) {
     eng::LogError("The music picker's answer has no object named " + receiver + " to go to");

@@ -20,8 +20,10 @@ namespace sg {
 inline constexpr std::string_view kSongFileExtensions[] = {"wav", "aif", "aiff", "flac", "ogg", "oga",
                                                            "opus", "mp3", "m4a", "aac", "wma"};
 
-// Where the user keeps music: the XDG music folder ($XDG_MUSIC_DIR, else the one named
-// in user-dirs.dirs), else ~/Music, else the documents folder.
+// Where the user keeps music: the first folder there is of the XDG music folder
+// ($XDG_MUSIC_DIR, else the one named in user-dirs.dirs) and ~/Music; when there is
+// none, the first of them named (the picker makes it when it opens there). Never the
+// program's own documents folder.
 std::string MusicFolder();
 // The same for pictures (XDG_PICTURES_DIR, ~/Pictures) and videos (XDG_VIDEOS_DIR, ~/Videos).
 std::string PicturesFolder();
@@ -39,8 +41,10 @@ class MediaStoreMusicPicker {
 class MusicPickerList;
 // The same list over other files (the picture and video pickers), opened over the
 // current screen on `root`; the caller sets its answers and calls Open. Null when no
-// screen is open.
+// screen is open, or when a picker is showing already (a second open does nothing).
 MusicPickerList* NewPickerList(const std::string& objectName);
+// The picker showing now, if any.
+MusicPickerList* OpenPicker();
 
 // The picker's list: one folder at a time, its subfolders first, then its songs.
 class MusicPickerList : public GUITouchScroll {
@@ -66,7 +70,12 @@ class MusicPickerList : public GUITouchScroll {
 
   void Open(const std::string& dir);
   const std::vector<Row>& rows() const { return rows_; }
+  // Closes the list (its object goes inactive): the screen under it takes touches again.
+  void Close();
 
+  ~MusicPickerList() override;
+  // Only touches that begin on the window move or pick rows.
+  void Update() override;
   void DoWindow(int windowID) override;
 
  protected:
@@ -76,6 +85,7 @@ class MusicPickerList : public GUITouchScroll {
  private:
   std::vector<Row> rows_;
   int songs_ = 0, folders_ = 0;  // files and subfolders listed
+  bool foreignTouch_ = false;    // the touch down now began off the window
   std::string title_, emptyNote_;
 };
 

@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 #include "engine/prefs.h"
 #include "library/SongSlots.h"
@@ -87,8 +90,11 @@ class SongPickerScene : public test::AppTest {
  protected:
   void SetUp() override {
     test::AppTest::SetUp();
-    std::filesystem::create_directories(h.home() + "/Music");  // the picker opens on an empty folder
-    setenv("XDG_MUSIC_DIR", (h.home() + "/Music").c_str(), 1);
+    music = h.home() + "/Music";
+    std::filesystem::create_directories(music);
+    setenv("XDG_MUSIC_DIR", music.c_str(), 1);
+    // Answers name files of the music folder, as the picker's do.
+    for (const char* f : {"a.mp3", "early.mp3", "late.mp3"}) std::ofstream(music + "/" + f) << "x";
   }
   void TearDown() override {
     unsetenv("XDG_MUSIC_DIR");
@@ -97,18 +103,19 @@ class SongPickerScene : public test::AppTest {
   void Answer(const std::string& text) {
     h.Find("SongPicker")->SendMessage("SongPickerDidFinishWithResult", eng::MessageArg::Of(text));
   }
+  std::string music;
 };
 
 TEST_F(SongPickerScene, AnAnswerIsFiledAndTheListOpens) {
   h.Load("SongPicker");
   h.Frames(1);
   EXPECT_TRUE(h.Logged("CustomSongTotal = 1"));
-  Answer("/storage/x/Music/a.mp3|a.mp3");
-  EXPECT_TRUE(h.Logged("pathAndTitleFromAndroid = /storage/x/Music/a.mp3|a.mp3"));
+  Answer(music + "/a.mp3|a.mp3");
+  EXPECT_TRUE(h.Logged("pathAndTitleFromAndroid = " + music + "/a.mp3|a.mp3"));
   EXPECT_EQ(Prefs::GetInt("CustomSongTotal"), 2);
   EXPECT_EQ(Prefs::GetString("CustomSong24Name"), "a.mp3");
   EXPECT_EQ(Prefs::GetString("CustomSong24Title"), "a");
-  EXPECT_EQ(Prefs::GetString("CustomSong24Path"), "/storage/x/Music/a.mp3");
+  EXPECT_EQ(Prefs::GetString("CustomSong24Path"), music + "/a.mp3");
   h.Frames(1);
   EXPECT_EQ(h.scene().name(), "ManageCustomAudio");
 }
@@ -116,7 +123,7 @@ TEST_F(SongPickerScene, AnAnswerIsFiledAndTheListOpens) {
 TEST_F(SongPickerScene, AnAnswerWithoutABarIsIgnoredAndAFullListRefusesTheSong) {
   h.Load("SongPicker");
   h.Frames(1);
-  Answer("/storage/x/Music/a.mp3");
+  Answer(music + "/a.mp3");
   h.Frames(2);
   EXPECT_EQ(h.scene().name(), "SongPicker");
   EXPECT_FALSE(Prefs::HasKey("CustomSongTotal"));
@@ -126,7 +133,7 @@ TEST_F(SongPickerScene, AnAnswerWithoutABarIsIgnoredAndAFullListRefusesTheSong) 
   Prefs::SetInt("CustomSongTotal", 25);
   h.Load("SongPicker");
   h.Frames(1);
-  Answer("/m/early.mp3|early.mp3");
+  Answer(music + "/early.mp3|early.mp3");
   EXPECT_EQ(Prefs::GetString(Slot(24, "Title")), "early");
   EXPECT_EQ(Prefs::GetInt("CustomSongTotal"), 26);
   h.Frames(1);
@@ -135,13 +142,62 @@ TEST_F(SongPickerScene, AnAnswerWithoutABarIsIgnoredAndAFullListRefusesTheSong) 
   h.Load("SongPicker");
   h.Frames(1);
   h.ClearLog();
-  Answer("/m/late.mp3|late.mp3");
+  Answer(music + "/late.mp3|late.mp3");
   EXPECT_TRUE(h.LoggedContaining("All custom slots hold songs; late is not filed"));
   EXPECT_EQ(Prefs::GetInt("CustomSongTotal"), 26);
   EXPECT_EQ(Prefs::GetString(Slot(24, "Title")), "early");
   for (int n = 25; n <= 47; ++n) EXPECT_EQ(Prefs::GetString(Slot(n, "Title")), "song " + std::to_string(n)) << n;
   h.Frames(1);
   EXPECT_EQ(h.scene().name(), "ManageCustomAudio") << "the import is over either way";
+}
+
+// Every answer passes the pickers' one check: a regular file of the music folder, links
+// followed. Whatever fails it files nothing, leaves the total alone and stays on the screen.
+TEST_F(SongPickerScene, OnlyARegularFileOfTheMusicFolderIsFiled) {
+  namespace fs = std::filesystem;
+  const std::string outside = h.home() + "/elsewhere";
+  fs::create_directories(outside);
+  std::ofstream(outside + "/secret.mp3") << "x";
+  fs::create_directories(music + "/Sub");
+  std::ofstream(music + "/Sub/in.mp3") << "x";
+  ASSERT_EQ(mkfifo((music + "/pipe.mp3").c_str(), 0600), 0);
+  fs::create_symlink(outside + "/secret.mp3", music + "/out.mp3");
+  fs::create_symlink(music + "/Sub/in.mp3", music + "/in-link.mp3");
+  fs::create_symlink("/dev/zero", music + "/zero.mp3");
+  struct Case {
+    std::string path;
+    bool filed;
+  };
+  const Case cases[] = {
+      {music + "/in-link.mp3", true},  // a link to a song of the folder: the path as picked
+      {music + "/Sub/in.mp3", true},
+      {outside + "/secret.mp3", false},
+      {music + "/../elsewhere/secret.mp3", false},
+      {music + "/out.mp3", false},   // a link leading out
+      {"/dev/zero", false},
+      {music + "/zero.mp3", false},  // a link to a device
+      {music + "/pipe.mp3", false},  // a FIFO would hang the decoder
+      {music + "/Sub", false},
+      {music + "/none.mp3", false},
+      {"Music/a.mp3", false},  // not absolute
+      {music + "2/a.mp3", false},  // a sibling folder named like it
+  };
+  fs::create_directories(music + "2");
+  std::ofstream(music + "2/a.mp3") << "x";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    Prefs::DeleteAll();
+    h.Load("SongPicker");
+    h.Frames(1);
+    h.ClearLog();
+    Answer(c.path + "|Title");
+    h.Frames(1);
+    EXPECT_EQ(Prefs::HasKey("CustomSong24Path"), c.filed);
+    EXPECT_EQ(Prefs::HasKey("CustomSongTotal"), c.filed);
+    EXPECT_EQ(h.scene().name(), c.filed ? "ManageCustomAudio" : "SongPicker");
+    EXPECT_EQ(h.LoggedContaining("Music picker answer ignored: " + c.path), !c.filed);
+    if (c.filed) EXPECT_EQ(Prefs::GetString("CustomSong24Path"), c.path);
+  }
 }
 
 TEST_F(SongPickerScene, TheImportControlGoesAtTwentyFour) {

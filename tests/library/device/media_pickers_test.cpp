@@ -97,7 +97,17 @@ TEST_F(MediaScreensTest, ThePickerChoiceStartsTheMusicOrTheVideoPickerAndNothing
   p.ChoosePicker(1);
   EXPECT_TRUE(h.Logged("pickerChoice = 1"));
   ASSERT_NE(h.Find("MediaStoreMusicPicker"), nullptr);
-  EXPECT_EQ(h.Find("MediaStoreMusicPicker")->GetComponent<sg::MusicPickerList>()->receiver, "jpgMediaPicker");
+  auto* music = h.Find("MediaStoreMusicPicker")->GetComponent<sg::MusicPickerList>();
+  EXPECT_EQ(music->receiver, "jpgMediaPicker");
+  // A second open while one shows does nothing: no list over the list, no second answer.
+  p.ChoosePicker(0);
+  p.ChoosePicker(1);
+  EXPECT_EQ(h.Find("GalleryVideoPicker"), nullptr);
+  EXPECT_TRUE(h.LoggedContaining("the MediaStoreMusicPicker is showing"));
+  int lists = 0;
+  for (const auto& o : h.scene().objects()) lists += o->GetComponent<sg::MusicPickerList>() != nullptr;
+  EXPECT_EQ(lists, 1);
+  music->Close();
   p.ChoosePicker(0);
   ASSERT_NE(h.Find("GalleryVideoPicker"), nullptr);
   std::vector<std::string> rows;

@@ -40,7 +40,7 @@ struct Env {
   }
 };
 
-TEST(MusicFolder, TheXdgFolderThenMusicThenTheDocumentsFolder) {
+TEST(MusicFolder, TheXdgFolderThenMusicThenTheNamedOneButNeverTheProgramsOwn) {
   test::Harness h(false);
   const std::string home = h.home() + "/user";
   fs::create_directories(home + "/.config");
@@ -62,7 +62,10 @@ TEST(MusicFolder, TheXdgFolderThenMusicThenTheDocumentsFolder) {
        home + "/Songs Of Mine"},
       {"user-dirs names the home", "", "XDG_MUSIC_DIR=\"$HOME/\"", true, home + "/Music"},
       {"user-dirs names a relative path", "", "XDG_MUSIC_DIR=\"Songs Of Mine\"", true, home + "/Music"},
-      {"no music folder", "", "", false, sg::GetDocumentPath::GetiPhoneDocumentsPath()},
+      // None there: the XDG folder named, else ~/Music, to be made; never the documents folder.
+      {"no music folder", "", "", false, home + "/Music"},
+      {"a named folder not made yet", h.home() + "/none", "", false, h.home() + "/none"},
+      {"the variable names the documents folder", sg::GetDocumentPath::GetiPhoneDocumentsPath(), "", false, home + "/Music"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

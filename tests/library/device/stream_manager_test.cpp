@@ -308,6 +308,7 @@ class DesktopPicturesTest : public test::AppTest {
     });
     h.Frames(2);
     EXPECT_FALSE(came) << "the answer waits for the pick";
+    if (sg::MusicPickerList* open = sg::OpenPicker()) open->Close();  // as a touch on a row closes it
     answer();
     h.Frames(2);
     EXPECT_TRUE(came);
@@ -334,6 +335,7 @@ TEST_F(DesktopPicturesTest, ThePickerListsThePicturesAndAnswersWithTheirBytesFit
   std::vector<std::string> rows;
   for (const auto& r : list->rows()) rows.push_back(r.text);
   EXPECT_EQ(rows, (std::vector<std::string>{"Cancel", "Beach.jpg", "broken.png", "Sunflower.png", "Wide.png"}));
+  list->Close();
   sg::Tolvane::StreamNative::CancelledImage();
   h.Frames(2);
 
