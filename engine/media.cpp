@@ -9,6 +9,7 @@
 #include "engine/log.h"
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <vector>
 
@@ -71,15 +72,93 @@ Bytes EncodePNG(SDL_Surface* surface, std::string* error) {
   return out;
 }
 
-SDL_Surface* DecodePicture(const Bytes& bytes, std::string* error) {
+namespace {
+
+std::uint32_t Big32(const std::uint8_t* b) {
+  return (std::uint32_t{b[0]} << 24) | (std::uint32_t{b[1]} << 16) | (std::uint32_t{b[2]} << 8) | b[3];
+}
+
+bool IsPng(const Bytes& b) {
+  static constexpr std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  return b.size() >= 8 && std::equal(kSignature, kSignature + 8, b.begin());
+}
+
+// The IHDR chunk, which a PNG decoder requires first.
+bool PngSize(const Bytes& b, int& w, int& h) {
+  if (!IsPng(b) || b.size() < 24 || std::memcmp(&b[12], "IHDR", 4) != 0) return false;
+  const std::uint32_t bw = Big32(&b[16]), bh = Big32(&b[20]);
+  if (bw == 0 || bh == 0 || bw > 0x7fffffff || bh > 0x7fffffff) return false;
+  w = static_cast<int>(bw), h = static_cast<int>(bh);
+  return true;
+}
+
+// The first frame header, found as libjpeg finds it: segments skipped by their length,
+// stray bytes and fill bytes between them passed over.
+bool JpegSize(const Bytes& b, int& w, int& h) {
+  if (b.size() < 4 || b[0] != 0xFF || b[1] != 0xD8) return false;
+  std::size_t i = 2;
+  for (;;) {
+    while (i < b.size() && b[i] != 0xFF) ++i;
+    while (i < b.size() && b[i] == 0xFF) ++i;
+    if (i >= b.size()) return false;
+    const std::uint8_t marker = b[i++];
+    if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) continue;  // no length
+    if (marker == 0xD8 || marker == 0xD9 || marker == 0xDA || marker == 0x00) return false;  // no frame header first
+    if (i + 2 > b.size()) return false;
+    const std::size_t length = (std::size_t{b[i]} << 8) | b[i + 1];
+    if (length < 2) return false;
+    const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+    if (frame) {
+      if (length < 8 || i + 7 > b.size()) return false;
+      h = (b[i + 3] << 8) | b[i + 4];
+      w = (b[i + 5] << 8) | b[i + 6];
+      return w > 0 && h > 0;
+    }
+    i += length;
+  }
+}
+
+}  // namespace
+
+bool MeasurePicture(const Bytes& bytes, int& width, int& height) {
+  return PngSize(bytes, width, height) || JpegSize(bytes, width, height);
+}
+
+SDL_Surface* DecodePicture(const Bytes& bytes, std::string* error, std::int64_t maxPixels) {
   if (bytes.empty()) {
     SetError(error, "no bytes to decode");
     return nullptr;
   }
+  int w = 0, h = 0;
+  if (!MeasurePicture(bytes, w, h)) {
+    SetError(error, "not a PNG or JPEG picture");
+    return nullptr;
+  }
+  if (static_cast<std::int64_t>(w) * h > maxPixels) {
+    SetError(error, "the picture is too big: " + std::to_string(w) + " x " + std::to_string(h) + " pixels, more than " +
+                        std::to_string(maxPixels) + " in all");
+    return nullptr;
+  }
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-  SDL_Surface* s = rw ? IMG_Load_RW(rw, 1) : nullptr;
+  // The decoder of the format measured, never a guess at another one.
+  SDL_Surface* s = rw ? IMG_LoadTyped_RW(rw, 1, IsPng(bytes) ? "PNG" : "JPG") : nullptr;
   if (!s) SetError(error, std::string("not a picture: ") + IMG_GetError());
+  else if (s->w != w || s->h != h) {
+    SDL_FreeSurface(s);
+    SetError(error, "the picture is not the size it says");
+    return nullptr;
+  }
   return s;
+}
+
+Bytes FittedPicture(Bytes bytes, int maxWidth, int maxHeight, std::string* error) {
+  SDL_Surface* s = DecodePicture(bytes, error);
+  if (!s) return {};
+  SDL_Surface* fitted = FitWithin(s, maxWidth, maxHeight);
+  Bytes out = fitted == s ? std::move(bytes) : EncodePNG(fitted, error);
+  if (fitted != s) SDL_FreeSurface(fitted);
+  SDL_FreeSurface(s);
+  return out;
 }
 
 SDL_Surface* FitWithin(SDL_Surface* s, int maxWidth, int maxHeight) {

@@ -583,7 +583,14 @@ std::shared_ptr<Texture> Texture::Load(const std::string& path, Window part, boo
   // A PNG says its size in its first bytes; the pixels wait for the first frame that
   // draws it. Other formats are read now.
   SDL_Surface* now = nullptr;
-  if (!PngSize(path, t->w_, t->h_)) {
+  const bool png = PngSize(path, t->w_, t->h_);
+  if (png && static_cast<std::int64_t>(t->w_) * t->h_ > kMaxPicturePixels) {
+    LogError("Texture: " + path + " is not read: " + std::to_string(t->w_) + " x " + std::to_string(t->h_) +
+             " pixels is too big a picture");
+    cache[key] = nullptr;
+    return nullptr;
+  }
+  if (!png) {
     now = IMG_Load(path.c_str());
     if (!now) {
       LogError("Texture: cannot read " + path + ": " + IMG_GetError());
@@ -656,7 +663,8 @@ std::shared_ptr<Texture> Texture::FromSurface(SDL_Surface* s, std::string name) 
 
 std::shared_ptr<Texture> Texture::FromEncoded(const std::vector<std::uint8_t>& bytes, std::string name) {
   std::string error;
-  SDL_Surface* s = DecodePicture(bytes, &error);
+  // Decoded here, on the main thread: only a picture fitted for the screen.
+  SDL_Surface* s = DecodePicture(bytes, &error, kMaxFramePicturePixels);
   if (!s) {
     LogError("Texture: cannot decode " + name + ": " + error);
     return nullptr;
@@ -683,6 +691,8 @@ Texture::~Texture() {
 }
 
 SDL_Surface* Texture::DecodePartOf(const std::string& path, int w, int h, Rect part) {
+  int nowW = 0, nowH = 0;  // measured again: the file may have changed since
+  if (PngSize(path, nowW, nowH) && static_cast<std::int64_t>(nowW) * nowH > kMaxPicturePixels) return nullptr;
   SDL_Surface* s = IMG_Load(path.c_str());
   if (!s) return nullptr;
   // A file that changed size since it was first read is taken as it is now.

@@ -11,7 +11,9 @@ extern "C" {
 }
 
 #include <algorithm>
+#include <chrono>
 #include <mutex>
+#include <thread>
 
 // Index:
 // [SECTION] Decoding a video frame
@@ -34,6 +36,17 @@ std::string AvError(int code) {
   av_strerror(code, buf, sizeof buf);
   return buf;
 }
+
+// No frame bigger than this is decoded (an 8K video's is 33 megapixels).
+constexpr std::int64_t kMaxFramePixels = 7680 * 4320;
+
+// Gives up a camera that says nothing for this long: opening it, and waiting for frames.
+constexpr auto kCameraTimeLimit = std::chrono::seconds(10);
+
+struct Deadline {
+  std::chrono::steady_clock::time_point end;
+  static int Passed(void* self) { return std::chrono::steady_clock::now() > static_cast<Deadline*>(self)->end ? 1 : 0; }
+};
 
 // A decoded frame as opaque ARGB pixels fitted within max; false when it cannot be
 // converted.
@@ -58,8 +71,10 @@ bool ToPicture(const AVFrame* frame, int maxWidth, int maxHeight, Picture* out) 
 }
 
 // The first picture the input's best video stream decodes to, after `skipFrames`
-// decoded frames (a camera's first frames are often dark), fitted within max.
-bool DecodeFrame(AVFormatContext* in, int skipFrames, int maxWidth, int maxHeight, Picture* out, std::string* error) {
+// decoded frames (a camera's first frames are often dark), fitted within max. An input
+// that reads without waiting (a camera) is asked again until `deadline`.
+bool DecodeFrame(AVFormatContext* in, int skipFrames, int maxWidth, int maxHeight, Picture* out, std::string* error,
+                 Deadline* deadline = nullptr) {
   const AVCodec* codec = nullptr;
   const int stream = av_find_best_stream(in, AVMEDIA_TYPE_VIDEO, -1, -1, &codec, 0);
   if (stream < 0 || !codec) {
@@ -71,13 +86,25 @@ bool DecodeFrame(AVFormatContext* in, int skipFrames, int maxWidth, int maxHeigh
   AVFrame* frame = av_frame_alloc();
   bool done = false;
   int rc = dec && packet && frame ? avcodec_parameters_to_context(dec, in->streams[stream]->codecpar) : AVERROR(ENOMEM);
-  if (rc >= 0) rc = avcodec_open2(dec, codec, nullptr);
+  if (rc >= 0) {
+    dec->max_pixels = kMaxFramePixels;
+    rc = avcodec_open2(dec, codec, nullptr);
+  }
   if (rc < 0) SetError(error, "the video cannot be decoded: " + AvError(rc));
   int decoded = 0;
   bool drained = false;
   while (rc >= 0) {
     if (!drained) {
-      if (av_read_frame(in, packet) < 0) {
+      const int got = av_read_frame(in, packet);
+      if (got == AVERROR(EAGAIN) && deadline) {
+        if (Deadline::Passed(deadline)) {
+          SetError(error, "no picture came in time");
+          break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        continue;
+      }
+      if (got < 0) {
         drained = true;
         avcodec_send_packet(dec, nullptr);  // the end: out with what the decoder holds
       } else {
@@ -115,9 +142,19 @@ bool DecodeFrame(AVFormatContext* in, int skipFrames, int maxWidth, int maxHeigh
 
 // [SECTION] Thumbnails
 
+// The containers of the files the video picker lists (mp4, m4v, mov; mkv, webm; avi;
+// mpg, mpeg; ogv), by demuxer. Nothing that opens other files or URLs: no playlists
+// (HLS), no concat lists, no image sequences.
+constexpr const char* kVideoDemuxers = "mov,matroska,avi,mpeg,ogg";
+
 bool VideoFrame(const std::string& path, int maxWidth, int maxHeight, Picture* out, std::string* error) {
   AVFormatContext* in = nullptr;
-  int rc = avformat_open_input(&in, path.c_str(), nullptr, nullptr);
+  AVDictionary* options = nullptr;
+  av_dict_set(&options, "protocol_whitelist", "file", 0);
+  av_dict_set(&options, "format_whitelist", kVideoDemuxers, 0);
+  // "file:" first: the path is a file's, whatever a name before a ':' would say as a URL.
+  int rc = avformat_open_input(&in, ("file:" + path).c_str(), nullptr, &options);
+  av_dict_free(&options);
   if (rc < 0) {
     SetError(error, "cannot open " + path + ": " + AvError(rc));
     return false;
@@ -157,14 +194,23 @@ bool CameraFrame(const std::string& device, int maxWidth, int maxHeight, Picture
     SetError(error, "this FFmpeg has no video4linux2 input");
     return false;
   }
-  AVFormatContext* in = nullptr;
+  AVFormatContext* in = avformat_alloc_context();
+  if (!in) {
+    SetError(error, "out of memory");
+    return false;
+  }
+  // A camera that hangs gives up in time: the device opens without waiting, frames are
+  // asked for without waiting, and FFmpeg's own waits end at the deadline.
+  Deadline deadline{std::chrono::steady_clock::now() + kCameraTimeLimit};
+  in->interrupt_callback = {&Deadline::Passed, &deadline};
+  in->flags |= AVFMT_FLAG_NONBLOCK;
   int rc = avformat_open_input(&in, device.c_str(), v4l2, nullptr);
   if (rc < 0) {
     SetError(error, "cannot open the camera " + device + ": " + AvError(rc));
     return false;
   }
   // A few frames first: cameras set their exposure as they start.
-  const bool ok = DecodeFrame(in, 5, maxWidth, maxHeight, out, error);
+  const bool ok = DecodeFrame(in, 5, maxWidth, maxHeight, out, error, &deadline);
   avformat_close_input(&in);
   return ok;
 }

@@ -1,17 +1,16 @@
 #include "library/device/StreamNative.h"
 
-#include <SDL.h>
-
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
 #include <mutex>
 #include <string_view>
-#include <thread>
 
 #include "engine/log.h"
 #include "engine/media.h"
+#include "engine/platform.h"
+#include "library/device/BackgroundWork.h"
 #include "library/device/MediaStoreMusicPicker.h"
 #include "library/device/SafePath.h"
 
@@ -32,12 +31,13 @@ struct Operation {
   std::string error;  // logged on the main thread when the back end first sees it done
 };
 
-std::mutex g_mu;  // the camera's thread finishes its operation under it
+std::mutex g_mu;  // the worker's jobs finish their operation under it
 Operation g_save, g_load;
 std::uint64_t g_serials = 0;
 int g_maxWidth = 0, g_maxHeight = 0;
-// Declared after what it finishes into, so at exit it is joined before those go.
-std::jthread g_camera;
+
+// Declared after what its jobs finish into, so at exit it closes before those go.
+BackgroundWork g_worker;  // a camera's picture, a picked picture's decode
 
 std::uint64_t Begin(Operation& op) {
   std::lock_guard lk(g_mu);
@@ -71,18 +71,6 @@ bool ReadFile(const std::string& path, Bytes& out) {
   return !in.bad();
 }
 
-// The picture's bytes as they are when it fits within max, else re-encoded as PNG.
-bool FittedPicture(Bytes bytes, int maxWidth, int maxHeight, Bytes& out, std::string& error) {
-  SDL_Surface* s = eng::DecodePicture(bytes, &error);
-  if (!s) return false;
-  SDL_Surface* fitted = eng::FitWithin(s, maxWidth, maxHeight);
-  if (fitted == s) out = std::move(bytes);
-  else out = eng::EncodePNG(fitted, &error);
-  if (fitted != s) SDL_FreeSurface(fitted);
-  SDL_FreeSurface(s);
-  return !out.empty();
-}
-
 }  // namespace
 
 void StreamNative::Init() { eng::Log("StreamNative: pictures go to and come from " + PicturesFolder()); }
@@ -110,6 +98,11 @@ void StreamNative::SaveImage(const Bytes& data, const std::string& name, const s
 
 void StreamNative::LoadImage(int maxWidth, int maxHeight) {
   const std::uint64_t serial = Begin(g_load);
+  if (OpenPicker()) {
+    // No second list over the first: this request ends at once, unanswered by a pick.
+    Finish(g_load, serial, false, {}, "LoadImage: a picker is showing already; the picture picker does not open");
+    return;
+  }
   g_maxWidth = maxWidth;
   g_maxHeight = maxHeight;
   MusicPickerList* list = NewPickerList("PicturePicker");
@@ -135,12 +128,20 @@ std::uint64_t LatestLoad() {
 void StreamNative::PickedImage(const std::string& path) {
   const std::uint64_t serial = LatestLoad();
   const std::string folder = PicturesFolder();
-  Bytes bytes, picture;
-  std::string error;
-  if (!IsInsideFolder(folder, path)) error = "LoadImage: " + path + " is not in " + folder;
-  else if (!ReadFile(path, bytes)) error = "LoadImage: cannot read " + path;
-  else if (!FittedPicture(std::move(bytes), g_maxWidth, g_maxHeight, picture, error)) error = "LoadImage: " + path + ": " + error;
-  Finish(g_load, serial, error.empty(), std::move(picture), error);
+  std::string why;
+  if (!IsPickableFile(folder, path, &why)) {
+    Finish(g_load, serial, false, {}, "LoadImage: " + path + " " + why);
+    return;
+  }
+  // Read, measured, decoded and fitted off the main thread: a picture may be big.
+  g_worker.Run([serial, path, maxWidth = g_maxWidth, maxHeight = g_maxHeight](BackgroundWork::Gate& gate) {
+    Bytes bytes, picture;
+    std::string error;
+    if (!ReadFile(path, bytes)) error = "LoadImage: cannot read " + path;
+    else if (picture = eng::FittedPicture(std::move(bytes), maxWidth, maxHeight, &error); picture.empty())
+      error = "LoadImage: " + path + ": " + error;
+    BackgroundWork::Deliver(gate, [&] { Finish(g_load, serial, error.empty(), std::move(picture), error); });
+  });
 }
 
 void StreamNative::CancelledImage() { Finish(g_load, LatestLoad(), false, {}, {}); }
@@ -154,21 +155,26 @@ void StreamNative::LoadCameraPicker(int maxWidth, int maxHeight) {
   }
   eng::Log("LoadCameraPicker: taking a picture with " + cameras.front());
   // A camera takes its time to start; the frames go on meanwhile.
-  if (g_camera.joinable()) g_camera.join();  // an earlier picture still on its way
-  g_camera = std::jthread([serial, device = cameras.front(), maxWidth, maxHeight] {
+  g_worker.Run([serial, device = cameras.front(), maxWidth, maxHeight](BackgroundWork::Gate& gate) {
     std::string error;
     Bytes png = eng::Media::CameraPicture(device, maxWidth, maxHeight, &error);
     const bool ok = !png.empty();
-    Finish(g_load, serial, ok, std::move(png), ok ? std::string() : "LoadCameraPicker: " + error);
+    BackgroundWork::Deliver(gate, [&] { Finish(g_load, serial, ok, std::move(png), ok ? std::string() : "LoadCameraPicker: " + error); });
   });
 }
+
+void StreamNative::WaitForWork() { g_worker.Wait(); }
 
 bool StreamNative::CheckSaveImageDone() { return Done(g_save); }
 bool StreamNative::CheckSaveImageSucceeded() {
   std::lock_guard lk(g_mu);
   return g_save.succeeded;
 }
-bool StreamNative::CheckLoadImageDone() { return Done(g_load); }
+bool StreamNative::CheckLoadImageDone() {
+  // Headless runs take the work's end on the frame that polls first, whatever its speed.
+  if (eng::Platform::isHeadless()) g_worker.Wait();
+  return Done(g_load);
+}
 bool StreamNative::CheckLoadImageSucceeded() {
   std::lock_guard lk(g_mu);
   return g_load.succeeded;
@@ -179,6 +185,7 @@ Bytes StreamNative::GetLoadedImageData() {
 }
 
 void StreamNative::ResetForTests() {
+  g_worker.Wait();
   std::lock_guard lk(g_mu);
   g_save = Operation{};
   g_load = Operation{};

@@ -15,10 +15,11 @@ class StreamNative {
   static void Init();
   // Writes the picture into the Pictures folder as `name` with its format's extension.
   static void SaveImage(const std::vector<std::uint8_t>& data, const std::string& name, const std::string& album);
-  // Opens the picker over the Pictures folder's PNG and JPEG files; the picture is
-  // fitted within max (0: no limit that way).
+  // Opens the picker over the Pictures folder's PNG and JPEG files (not while another
+  // picker shows); the picture is fitted within max (0: no limit that way).
   static void LoadImage(int maxWidth, int maxHeight);
   // One picture from the first camera, off the main thread; fails at once without one.
+  // A camera that hangs gives up within the camera's time limit and never holds up exit.
   static void LoadCameraPicker(int maxWidth, int maxHeight);
   static bool CheckSaveImageDone();
   static bool CheckSaveImageSucceeded();
@@ -27,7 +28,10 @@ class StreamNative {
   static std::vector<std::uint8_t> GetLoadedImageData();
 
   // The picture picker's answers, as a touch on its rows gives them (also for tests).
+  // The picked file passes the pickers' check, then is read and fitted off the main thread.
   static void PickedImage(const std::string& path);
+  // Waits until the work off the main thread (a pick's decode, a camera) is done (tests).
+  static void WaitForWork();
   static void CancelledImage();
   static void ResetForTests();
 };

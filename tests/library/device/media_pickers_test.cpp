@@ -24,6 +24,7 @@
 #include "library/device/SafePath.h"
 #include "library/device/StreamNative.h"
 #include "support/harness.h"
+#include "support/huge_png.h"
 
 namespace {
 
@@ -369,6 +370,53 @@ TEST_F(MediaScreensTest, NamesFromOutsideNeverLeadOutOfTheirFolder) {
   sg::GalleryVideoPickerActivity::Picked(media + "/Pictures/Sunflower.png");
   EXPECT_TRUE(h.LoggedContaining("is not in " + media + "/Videos; nothing is answered"));
   EXPECT_FALSE(Prefs::HasKey("ImportedPictureName"));
+}
+
+// A text file named like a video opens nothing else: not the video a playlist or a list
+// of files names, whatever its extension says.
+TEST_F(MediaScreensTest, AVideoFileThatNamesOtherFilesIsNoVideo) {
+  const std::string elsewhere = h.home() + "/elsewhere";
+  fs::create_directories(elsewhere);
+  fs::copy_file(media + "/Videos/Kite.mp4", elsewhere + "/other.mp4");
+  struct Case {
+    const char* file;
+    std::string text;
+  };
+  const Case cases[] = {
+      {"evil.mp4", "#EXTM3U\n#EXT-X-TARGETDURATION:10\n#EXTINF:10,\n" + elsewhere + "/other.mp4\n#EXT-X-ENDLIST\n"},
+      {"evil.mkv", "ffconcat version 1.0\nfile '" + elsewhere + "/other.mp4'\n"},
+      {"evil%d.avi", "x"},  // a name an image sequence would read as a pattern
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    std::ofstream(media + "/Videos/" + c.file) << c.text;
+    h.ClearLog();
+    OpenPicker().ChoosePicker(0);
+    sg::GalleryVideoPickerActivity::Picked(media + "/Videos/" + c.file);
+    EXPECT_TRUE(h.LoggedContaining("error: Video picker: no thumbnail of " + media + "/Videos/" + c.file));
+    EXPECT_FALSE(fs::exists(sg::GalleryVideoPickerActivity::ThumbnailPath())) << "no picture of the other video";
+  }
+}
+
+// A picture that says it is 12000 x 12000 in a file of 110 KB is refused before it is
+// decoded, and says so; a picture within the limit is fitted as before.
+TEST_F(MediaScreensTest, AHugePictureIsRefusedBeforeItIsDecoded) {
+  const auto huge = test::HugePng(12000, 12000);
+  std::ofstream(media + "/Pictures/Huge.png", std::ios::binary).write(reinterpret_cast<const char*>(huge.data()), huge.size());
+  h.Load("PellumMediaPicker");
+  h.Frames(2);
+  auto* screen = h.Find("PellumMediaPicker")->GetComponent<sg::PellumMediaPicker>();
+  screen->imagePickerClicked();
+  h.Frames(1);
+  ASSERT_NE(sg::OpenPicker(), nullptr);
+  sg::OpenPicker()->Close();
+  sg::Tolvane::StreamNative::PickedImage(media + "/Pictures/Huge.png");
+  h.Frames(2);
+  EXPECT_EQ(Text("StatusText"), "Image StatusFalse");
+  EXPECT_TRUE(h.LoggedContaining("error: LoadImage: " + media + "/Pictures/Huge.png: the picture is too big: 12000 x 12000"));
+  EXPECT_FALSE(screen->tex);
+  // A texture is not made from bytes past what the main thread may decode.
+  EXPECT_EQ(eng::Texture::FromEncoded(test::HugePng(4000, 3000), "big"), nullptr);
 }
 
 }  // namespace
