@@ -365,8 +365,15 @@ TEST_F(MediaScreensTest, NamesFromOutsideNeverLeadOutOfTheirFolder) {
   }
   EXPECT_FALSE(fs::exists("/tmp/evil.png"));
   EXPECT_FALSE(fs::exists("/tmp/evil.txt"));
-  // Answers from outside the picker's folders answer nothing.
+  // Answers from outside the picker's folders answer nothing, and are not taken.
   OpenPicker();
+  h.Find("jpgMediaPicker")->SendMessage("VideoDidFinishWithResult", eng::MessageArg::Of(std::string("/etc/hosts")));
+  EXPECT_TRUE(h.LoggedContaining("The picked video /etc/hosts is not in " + media + "/Videos; it is not taken"));
+  EXPECT_FALSE(Prefs::HasKey("ImportedPictureName"));
+  sg::Tolvane::StreamNative::PickedImage(media + "/Videos/Kite.mp4");
+  EXPECT_TRUE(sg::Tolvane::StreamNative::CheckLoadImageDone());
+  EXPECT_FALSE(sg::Tolvane::StreamNative::CheckLoadImageSucceeded());
+  EXPECT_TRUE(h.LoggedContaining("error: LoadImage: " + media + "/Videos/Kite.mp4 is not in " + media + "/Pictures"));
   sg::GalleryVideoPickerActivity::Picked(media + "/Pictures/Sunflower.png");
   EXPECT_TRUE(h.LoggedContaining("is not in " + media + "/Videos; nothing is answered"));
   EXPECT_FALSE(Prefs::HasKey("ImportedPictureName"));

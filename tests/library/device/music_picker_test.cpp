@@ -228,4 +228,22 @@ TEST_F(TestSongsFolder, NamesWithSpacesHashPercentAndAccentsPlayAndABrokenFileSa
   }
 }
 
+// The screen's way back lies below the picker's window: a touch there leaves the
+// screen and picks no row, however long the list.
+TEST_F(TestSongsFolder, ATouchOnTheWayBackBelowTheListPicksNoRow) {
+  for (int i = 0; i < 12; ++i) test::WriteTone(dir + "/extra" + std::to_string(10 + i) + ".wav", 0.1);
+  h.Load("SongPicker");
+  h.Frames(2);
+  ASSERT_GT(sg::OpenPicker()->rows().size(), 10u) << "rows reach below the window";
+  eng::GameObject* cancel = h.scene().Find("ButtonManageCustomAudioHome");
+  const eng::Vec3 p = eng::Camera::main()->WorldToScreenPoint(cancel->GetComponent<eng::BoxCollider>()->worldCenter());
+  eng::Input::QueueTouch(0, eng::TouchPhase::Began, {p.x, p.y});
+  h.Frames(1);
+  eng::Input::QueueTouch(0, eng::TouchPhase::Ended, {p.x, p.y});
+  h.Frames(80);
+  EXPECT_FALSE(h.LoggedContaining("Music picker picked"));
+  EXPECT_FALSE(Prefs::HasKey("CustomSongTotal"));
+  EXPECT_EQ(h.scene().name(), "ManageCustomAudio");
+}
+
 }  // namespace
