@@ -36,12 +36,15 @@ TEST(MeasurePicture, TheSizeComesFromTheHeaderAsTheDecoderTakesIt) {
   };
   const std::vector<std::uint8_t> app1 = {0xFF, 0xE1, 0x00, 0x06, 'E', 'x', 'i', 'f'};  // a segment skipped by its length
   const std::vector<std::uint8_t> junk = {0x12, 0x34, 0xFF, 0xFF};  // stray and fill bytes before the frame
+  // An Exif segment holding a thumbnail with a frame header of its own: skipped whole.
+  const std::vector<std::uint8_t> thumb = {0xFF, 0xE1, 0x00, 0x0D, 0xFF, 0xC0, 0x00, 0x11, 0x08, 0x00, 0x78, 0x00, 0xA0, 0x03, 0x00};
   const Case cases[] = {
       {"a huge PNG", test::HugePng(12000, 12000), true, 12000, 12000},
       {"a small PNG", test::HugePng(3, 2), true, 3, 2},
       {"a JPEG", Jpeg({}, 640, 480), true, 640, 480},
       {"a JPEG after an Exif segment", Jpeg(app1, 8000, 6000), true, 8000, 6000},
       {"a JPEG after stray bytes", Jpeg(junk, 10, 20), true, 10, 20},
+      {"a JPEG whose Exif thumbnail says another size", Jpeg(thumb, 12000, 12000), true, 12000, 12000},
       {"a JPEG with no height (a DNL)", Jpeg({}, 640, 0), false, 0, 0},
       {"a JPEG cut in its first segment", eng::Bytes{0xFF, 0xD8, 0xFF, 0xE1, 0x40}, false, 0, 0},
       {"scan data before any frame", eng::Bytes{0xFF, 0xD8, 0xFF, 0xDA, 0, 2, 0, 0}, false, 0, 0},
