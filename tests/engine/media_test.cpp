@@ -18,8 +18,8 @@ namespace {
 namespace fs = std::filesystem;
 
 eng::Bytes Jpeg(std::vector<std::uint8_t> before, int w, int h) {
-  eng::Bytes b = {0xFF, 0xD8};
-  b.insert(b.end(), before.begin(), before.end());
+  before.insert(before.begin(), {0xFF, 0xD8});
+  eng::Bytes b = std::move(before);
   const std::uint8_t sof[] = {0xFF, 0xC2, 0, 17, 8, static_cast<std::uint8_t>(h >> 8), static_cast<std::uint8_t>(h),
                               static_cast<std::uint8_t>(w >> 8), static_cast<std::uint8_t>(w), 3};
   b.insert(b.end(), std::begin(sof), std::end(sof));

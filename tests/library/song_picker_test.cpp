@@ -196,7 +196,9 @@ TEST_F(SongPickerScene, OnlyARegularFileOfTheMusicFolderIsFiled) {
     EXPECT_EQ(Prefs::HasKey("CustomSongTotal"), c.filed);
     EXPECT_EQ(h.scene().name(), c.filed ? "ManageCustomAudio" : "SongPicker");
     EXPECT_EQ(h.LoggedContaining("Music picker answer ignored: " + c.path), !c.filed);
-    if (c.filed) EXPECT_EQ(Prefs::GetString("CustomSong24Path"), c.path);
+    if (c.filed) {
+      EXPECT_EQ(Prefs::GetString("CustomSong24Path"), c.path);
+    }
   }
 }
 

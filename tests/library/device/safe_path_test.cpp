@@ -155,7 +155,9 @@ TEST(PathInside, BackslashesAndSiblingFoldersNeverLeadOut) {
                         Case{"\\a.png", false}, Case{"a\\b\\c.png", true}}) {
     const auto p = sg::PathInside(photos, c.name);
     EXPECT_EQ(p.has_value(), c.inside) << c.name;
-    if (p) EXPECT_EQ(p->find('\\'), std::string::npos) << "joined with '/': " << *p;
+    if (p) {
+      EXPECT_EQ(p->find('\\'), std::string::npos) << "joined with '/': " << *p;
+    }
   }
   for (const char* sibling : {"/Photos2/a.png", "/Photos-old/a.png", "/Photos"}) {
     EXPECT_FALSE(sg::IsInsideFolder(photos, h.home() + sibling)) << sibling;
