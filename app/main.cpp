@@ -6,7 +6,6 @@
 #include <string>
 
 #include "app/script.h"
-#include "core/GameManager.h"
 #include "engine/log.h"
 #include "engine/loop.h"
 #include "engine/scene.h"
@@ -60,7 +59,7 @@ int main(int argc, char** argv) {
     rc = app::RunScript(script, std::cout, [&cfg] {
       const auto restartedAt = std::filesystem::file_time_type::clock::now();
       eng::Engine::Shutdown();
-      sg::GameManager::ResetStatics();  // a new process would start with them fresh
+      sg::ResetStatics();  // a new process would start with them fresh
       if (!eng::Engine::Init(cfg)) return false;
       sg::TidyAppFolders(restartedAt);
       return true;

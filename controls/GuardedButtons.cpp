@@ -77,6 +77,8 @@ void GuardedStartButton::ShowWarning() {
   if (eng::GameObject* w = playlistWarning.get()) w->SetActive(true);
 }
 
+void GuardedStartButton::ResetStatics() { Hidden().clear(); }
+
 ButtonLetsDoItSwitch::ButtonLetsDoItSwitch() : GuardedStartButton(kLetsDoItSwitch) {}
 
 void ButtonLetsDoItSwitch::Start() {

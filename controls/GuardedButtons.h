@@ -23,6 +23,8 @@ class GuardedStartButton : public PressButton {
 
   void GuardedFingerEnd(const eng::Touch&);
   std::span<const eng::MessageEntry> Messages() const override;
+  // Forgets the layers the warnings took away (none in a new run).
+  static void ResetStatics();
 
  protected:
   using PressButton::PressButton;

@@ -195,7 +195,9 @@ void RandomShuffle::Awake() {
 int RandomShuffle::RandomSort(const std::string&, const std::string&) { return eng::Random::Range(-1, 2); }
 
 std::mt19937& RandomStringArrayTool::_random() {
-  static std::mt19937 gen(static_cast<std::uint32_t>(eng::Random::Range(0, INT_MAX)));
+  static std::mt19937 gen;
+  if (!seeded_) gen.seed(static_cast<std::uint32_t>(eng::Random::Range(0, INT_MAX)));
+  seeded_ = true;
   return gen;
 }
 

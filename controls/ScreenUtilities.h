@@ -145,9 +145,12 @@ class RandomShuffle : public eng::Component {
 class RandomStringArrayTool {
  public:
   static std::vector<std::string> RandomizeStrings(const std::vector<std::string>& arr);
+  // The next draw seeds the generator again from eng::Random, as the first one of a run does.
+  static void ResetStatics() { seeded_ = false; }
 
  private:
   static std::mt19937& _random();
+  static inline bool seeded_ = false;
 };
 
 // [SECTION] Empty components

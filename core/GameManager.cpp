@@ -94,6 +94,7 @@ void GameManager::ResetStatics() {
   customSongTitle.clear();
   SongTitle::newTitle = true;
   g_soundApplied = false;
+  for (RefreshFn& f : playlistRefresh) f = nullptr;  // the editors register as they open
 }
 
 GameManager* GameManager::Find() {

@@ -409,6 +409,8 @@ void Gui::Shutdown() {
 
 bool Gui::initialized() { return g.ctx != nullptr; }
 
+void Gui::ForgetWarnings() { g.warned.clear(); }
+
 void Gui::BeginFrame() {
   if (!g.ctx || g.inFrame) return;
   // The renderer restarted: its textures went with it.

@@ -90,6 +90,9 @@ class Gui {
   static bool Init();  // after Render::Init
   static void Shutdown();
   static bool initialized();
+  // Forgets which style names were reported missing (kept over Shutdown, as the fonts
+  // are), so each is reported again, as in a new process.
+  static void ForgetWarnings();
   static void BeginFrame();  // before the GUI pass
   static void BeginComponent(Component& c);
   static void EndComponent();

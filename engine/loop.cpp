@@ -262,6 +262,16 @@ void Engine::Shutdown() {
 
 bool Engine::initialized() { return g_init; }
 
+void Engine::ResetStatics() {
+  Platform::ResetStatics();
+  Gui::ForgetWarnings();
+  OnScreenKeyboard::hideInput = false;
+  ServiceHub::Reset();
+  Audio::SetListenerVolume(1);
+  Audio::SetPostMix(nullptr, nullptr);
+  Audio::SetDeterministicLoads(false);
+}
+
 void Engine::SetFullscreen(bool on) {
   if (!g_window) return;
   // The desktop's own mode: no mode switch, and Present letterboxes the layout into it.

@@ -107,4 +107,10 @@ void Random::Seed(std::uint32_t seed) { Rng().seed(seed); }
 
 void Platform::SetResolution(int width, int height, bool fullscreen) { resolution_ = {width, height, fullscreen}; }
 
+void Platform::ResetStatics() {
+  resolution_ = {};
+  quitRequested_ = autoRotate_ = keepAwake_ = false;
+  deviceOrientation_ = screenOrientation_ = "LandscapeLeft";
+}
+
 }  // namespace eng

@@ -38,6 +38,9 @@ class Platform {
   static void Quit() { quitRequested_ = true; }
   static bool quitRequested() { return quitRequested_; }
   static void ClearQuit() { quitRequested_ = false; }
+  // A new process's flags (see Engine::ResetStatics); the home, the asset folder and the
+  // headless flag are set again by whoever starts the runtime.
+  static void ResetStatics();
 
   // Screen: the 1024 x 768 layout.
   static constexpr int kScreenWidth = 1024;

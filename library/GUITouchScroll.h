@@ -24,7 +24,8 @@ class GUITouchScroll : public eng::Component {
   float scrollVelocity = 0;       // pixels per second
   float timeTouchPhaseEnded = 0;  // seconds
   float previousDelta = 0;        // pixels
-  static inline float inertiaDuration = 0.5f;
+  static constexpr float kInertiaDuration = 0.5f;
+  static inline float inertiaDuration = kInertiaDuration;
   eng::Vec2 scrollPosition{};
   int numRows = 0;             // scene
   eng::Vec2 rowSize{};         // scene

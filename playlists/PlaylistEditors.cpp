@@ -77,6 +77,11 @@ const std::array<std::string, 24> CreatePlaylistPresetManager::presetSongName = 
     "0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11",
     "12", "13", "14", "15", "16", "17", "18", "19", "20", "21", "22", "23"};
 
+void CreatePlaylistPresetManager::ResetStatics() {
+  presetSongTitle = {};
+  playlistCountPM = 0;
+}
+
 void CreatePlaylistPresetManager::GeneratePlaylistForGUI() {
   playlistCountPM = StoredTotal();
   Log("PRESET GeneratePlaylistForGUI says playlistCountPM  " + Str(playlistCountPM));
@@ -102,6 +107,12 @@ void CreatePlaylistPresetManager::OnGUI() {
 }
 
 // [SECTION] Custom editor
+
+void CreatePlaylistCustomManager::ResetStatics() {
+  myCustomSongTitles.clear();
+  myCustomSongNames.clear();
+  playlistCountCPM = customSongCountCPM = 0;
+}
 
 void CreatePlaylistCustomManager::GeneratePlaylistForGUI() {
   playlistCountCPM = StoredTotal();
@@ -139,6 +150,12 @@ void CreatePlaylistCustomManager::OnGUI() {
 }
 
 // [SECTION] Recorded editor
+
+void CreatePlaylistRecordedManager::ResetStatics() {
+  myRecordedSongTitles.clear();
+  myRecordedSongNames.clear();
+  playlistCountCPM = recordedSongCountRPM = 0;
+}
 
 void CreatePlaylistRecordedManager::GeneratePlaylistForGUI() {
   playlistCountCPM = StoredTotal();

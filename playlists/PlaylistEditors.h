@@ -71,6 +71,7 @@ class CreatePlaylistPresetManager : public PlaylistEditor {
   static const std::array<std::string, 24> presetSongName;
 
   static void GeneratePlaylistForGUI();
+  static void ResetStatics();  // a new run's table: empty until an editor opens
   void Awake() override;
   void Start() override;
   void OnGUI() override;
@@ -87,6 +88,7 @@ class CreatePlaylistCustomManager : public PlaylistEditor {
   static inline std::vector<std::string> myCustomSongTitles, myCustomSongNames;
 
   static void GeneratePlaylistForGUI();
+  static void ResetStatics();  // nothing collected, as in a new run
   void CreateCustomArray();
   void Awake() override;
   void Start() override;
@@ -104,6 +106,7 @@ class CreatePlaylistRecordedManager : public PlaylistEditor {
   static inline std::vector<std::string> myRecordedSongTitles, myRecordedSongNames;
 
   static void GeneratePlaylistForGUI();
+  static void ResetStatics();  // nothing collected, as in a new run
   void CreateRecordedArray();
   void Awake() override;
   void Start() override;

@@ -231,6 +231,15 @@ bool WritePlaylistFiles(const std::string& folder, const std::string& stem, cons
 
 void PlayListManager::Start() { playlistSaveLocation = PlaylistFolder(); }
 
+void PlayListManager::ResetStatics() {
+  arrTextFileNames.clear();
+  myPlayListFromFile.clear();
+  playlist2CountGM = customSong2CountGM = 0;
+  playlistSaveLocation.clear();
+  playlistName = kFirstPlaylistName;
+  lastError.clear();
+}
+
 std::string PlayListManager::PlaylistFolder() { return GetDocumentPath::GetiPhoneDocumentsPath() + "/ozrik-media"; }
 
 bool PlayListManager::CreatePlaylist() {

@@ -66,9 +66,11 @@ class PlayListManager : public eng::Component {
   static inline std::vector<std::string> myPlayListFromFile;  // not used
   static inline int playlist2CountGM = 0, customSong2CountGM = 0;  // not used
   static inline std::string playlistSaveLocation;             // the playlist folder
-  static inline std::string playlistName = "test";            // the stem of the last save
+  static constexpr const char* kFirstPlaylistName = "test";
+  static inline std::string playlistName = kFirstPlaylistName;  // the stem of the last save
   // Why the last save failed, for the screens; empty after one that worked.
   static inline std::string lastError;
+  static void ResetStatics();  // as a new run has them: nothing listed, saved or failed
   eng::Ref<eng::GameObject> loadButtDead, loadButtLive;  // not used
 
   void Start() override;

@@ -55,6 +55,13 @@ void LoadContent() {
 }
 }  // namespace
 
+void ForgetContent() {
+  g_loadedFrom.clear();
+  g_songs.clear();
+  g_click.reset();
+  g_menu.reset();
+}
+
 const std::vector<std::shared_ptr<eng::AudioClip>>& PresetSongs() {
   LoadContent();
   return g_songs;

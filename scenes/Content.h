@@ -17,6 +17,8 @@ class GameManager;
 // or short song list logs an error and yields what could be read.
 const std::vector<std::shared_ptr<eng::AudioClip>>& PresetSongs();
 std::shared_ptr<eng::AudioClip> ClickSound();
+// Drops the loaded songs and clicks: the next use loads them again, as a new run does.
+void ForgetContent();
 // The main menu's own tune.
 std::shared_ptr<eng::AudioClip> MenuMusic();
 // The preset songs' titles, track 0 first: the one list every screen names them by

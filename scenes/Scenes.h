@@ -8,4 +8,8 @@ void RegisterScenes();
 // stop cut short and removes the side files older than the run (begun at `runStart`)
 // from the app's folders.
 void TidyAppFolders(std::filesystem::file_time_type runStart);
+// Gives every static of the app and of its runtime the value a new process starts with
+// (eng::Engine::ResetStatics, then the app's own). Between Engine::Shutdown and
+// Engine::Init: the tests call it before each test, the scripted "restart" between runs.
+void ResetStatics();
 }

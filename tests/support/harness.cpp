@@ -13,7 +13,6 @@
 #include "engine/physics.h"
 #include "engine/loop.h"
 #include "engine/platform.h"
-#include "core/GameManager.h"
 #include "engine/time.h"
 #include "scenes/Scenes.h"
 
@@ -50,6 +49,7 @@ Harness::~Harness() {
 
 void Harness::Restart() {
   eng::Engine::Shutdown();
+  sg::ResetStatics();
   Start();
 }
 
@@ -97,10 +97,7 @@ bool Harness::LoggedContaining(std::string_view part) const {
   return false;
 }
 
-void AppTest::SetUp() {
-  sg::GameManager::ResetStatics();
-  eng::Platform::ClearQuit();
-}
+void AppTest::SetUp() {}
 void AppTest::TearDown() { eng::Platform::ClearQuit(); }
 
 std::string WriteTone(const std::string& path, double seconds) {

@@ -40,7 +40,8 @@ class Harness {
   bool LoggedContaining(std::string_view part) const;
   void ClearLog() { log_.clear(); }
 
-  // Restarts the runtime on the same documents folder, as a new run of the app would.
+  // Restarts the runtime on the same documents folder, as a new run of the app would
+  // (with a new run's statics, sg::ResetStatics).
   void Restart();
 
  private:
@@ -51,7 +52,8 @@ class Harness {
   bool registerApp_;
 };
 
-// A test on the app's own screens: the first run's static state and no quit pending.
+// A test on the app's own screens. Every test of every binary starts on a new run's
+// statics (tests/support/main.cpp calls sg::ResetStatics before the fixture is made).
 class AppTest : public ::testing::Test {
  protected:
   void SetUp() override;
