@@ -6,7 +6,7 @@ SANITIZE_DIR ?= $(BUILD_DIR)/sanitize
 # Leaks are not looked for: the system's font and audio libraries keep theirs until exit.
 SANITIZE_ENV = ASAN_OPTIONS=detect_leaks=0:strict_string_checks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
-.PHONY: deps configure build run test test-shuffled test-sanitize fuzz bench clean
+.PHONY: deps configure build run test test-shuffled test-debug test-sanitize fuzz bench clean
 
 deps:
 	@bash scripts/install-deps
@@ -29,6 +29,13 @@ test: build
 SEED ?= 1
 test-shuffled: build
 	@bash scripts/test-shuffled $(abspath $(BUILD_DIR)) $(SEED)
+
+# A Debug build (asserts on) of everything, and the whole suite on it.
+DEBUG_DIR ?= $(BUILD_DIR)/debug
+test-debug: deps
+	@cmake -S . -B $(DEBUG_DIR) -DCMAKE_BUILD_TYPE=Debug >/dev/null
+	@cmake --build $(DEBUG_DIR) -j $(JOBS)
+	cd $(DEBUG_DIR) && ctest --output-on-failure -j $(JOBS)
 
 test-sanitize: deps
 	@cmake -S . -B $(SANITIZE_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSG_SANITIZE=ON >/dev/null

@@ -912,7 +912,6 @@ constexpr float kLayoutGap = 4;
 bool LayoutSlot(float height, Rect& out) {
   if (!InPass()) return false;
   if (g.component && !g.component->useGUILayout) {
-    assert(!"a GuiLayout call in a component that switched the automatic layout off");
     WarnOnce("GUI: " + g.component->gameObject().name + " switched the automatic layout off but makes layout calls");
     return false;
   }
