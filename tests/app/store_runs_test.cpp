@@ -3,6 +3,7 @@
 // as an ordinary user, since file modes do not stop root.
 #include <gtest/gtest.h>
 #include <fcntl.h>
+#include <grp.h>
 #include <sqlite3.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -27,10 +28,18 @@ constexpr uid_t kNobody = 65534;
 
 using Output = test::ProgramOutput;
 
-// The program as nobody when the test is root.
+// The program as nobody when the test is root, from a copy nobody can reach wherever the
+// build lies.
 Output RunProgram(const std::string& home, const std::string& script) {
-  return test::RunProgram(SG_PROGRAM, home, script, [] {
-    if (geteuid() == 0 && (setgid(kNobody) != 0 || setuid(kNobody) != 0)) _exit(97);
+  if (geteuid() != 0) return test::RunProgram(SG_PROGRAM, home, script);
+  const test::StagedProgram& staged = test::Staged(SG_PROGRAM);
+  if (staged.program.empty()) {
+    ADD_FAILURE() << "the program could not be placed where nobody reaches it: " << staged.why;
+    return {};
+  }
+  return test::RunProgram(staged.program.c_str(), home, script, [&staged] {
+    setenv("SWITCHGROOVE_ASSETS", staged.assets.c_str(), 1);
+    if (chdir("/") != 0 || setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0) _exit(97);
   });
 }
 
