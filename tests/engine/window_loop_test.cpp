@@ -1,0 +1,209 @@
+// The real window loop (Engine::Run and its event wait) in a window of an X server of
+// its own (Xvfb): a key pressed through the server reaches the scene, the frame it
+// changes is drawn into the window, and the loop ends on a quit.
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include "engine/input.h"
+#include "engine/log.h"
+#include "engine/loop.h"
+#include "engine/physics.h"
+#include "engine/platform.h"
+#include "engine/render.h"
+#include "engine/scene.h"
+#include "engine/time.h"
+
+// Xlib last: its macros (None, True, Status) would change the engine's headers.
+#ifdef SG_HAVE_XTEST
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+#endif
+
+namespace {
+
+#ifdef SG_HAVE_XTEST
+
+// Xvfb on a display it picks itself; stopped with the object.
+class XServer {
+ public:
+  XServer() {
+    int fds[2];
+    if (pipe(fds) != 0) return;
+    pid_ = fork();
+    if (pid_ == 0) {
+      close(fds[0]);
+      int null = open("/dev/null", O_WRONLY);
+      dup2(null, 1);
+      dup2(null, 2);
+      std::string fd = std::to_string(fds[1]);
+      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp", nullptr);
+      _exit(127);
+    }
+    close(fds[1]);
+    std::string number;
+    char c;
+    while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+    close(fds[0]);
+    if (!number.empty()) display_ = ":" + number;
+  }
+  ~XServer() {
+    if (pid_ > 0) {
+      kill(pid_, SIGTERM);
+      waitpid(pid_, nullptr, 0);
+    }
+  }
+  const std::string& display() const { return display_; }  // empty: none started
+
+ private:
+  pid_t pid_ = -1;
+  std::string display_;
+};
+
+// A quad in the middle of the layout, red until "space" goes down, green from the frame
+// that sees it; the loop quits two frames later, or after 30 s without the key.
+struct KeyToColour : eng::Component {
+  eng::MeshRenderer* quad = nullptr;
+  std::uint64_t keyFrame = 0;
+  bool timedOut = false;
+  void Update() override {
+    if (keyFrame == 0 && eng::Input::GetKeyDown("space")) {
+      keyFrame = eng::Time::frameCount();
+      quad->material.color = {0, 1, 0, 1};
+    }
+    if (keyFrame != 0 && eng::Time::frameCount() >= keyFrame + 2) eng::Platform::Quit();
+    if (eng::Time::realtimeSinceStartup() > 30) {
+      timedOut = true;
+      eng::Platform::Quit();
+    }
+  }
+};
+
+// The server's pixel at the middle of its screen, where the window's middle is.
+unsigned long ScreenPixel(Display* d, int x, int y) {
+  XImage* img = XGetImage(d, DefaultRootWindow(d), x, y, 1, 1, AllPlanes, ZPixmap);
+  if (!img) return 0;
+  unsigned long p = XGetPixel(img, 0, 0);
+  XDestroyImage(img);
+  return p & 0xffffff;
+}
+
+// The program's window: a mapped child of the root named as the engine names it.
+Window FindWindow(Display* d) {
+  Window root, parent, *children = nullptr;
+  unsigned n = 0;
+  Window found = 0;
+  if (!XQueryTree(d, DefaultRootWindow(d), &root, &parent, &children, &n)) return 0;
+  for (unsigned i = 0; i < n && !found; ++i) {
+    XWindowAttributes a;
+    char* name = nullptr;
+    if (XGetWindowAttributes(d, children[i], &a) && a.map_state == IsViewable && XFetchName(d, children[i], &name) &&
+        name && std::string(name) == "switchgroove")
+      found = children[i];
+    if (name) XFree(name);
+  }
+  if (children) XFree(children);
+  return found;
+}
+
+TEST(WindowLoop, ARealKeyThroughTheServerIsTakenAndItsFrameDrawn) {
+  XServer server;
+  if (server.display().empty()) GTEST_SKIP() << "no X server could start (Xvfb missing or failing)";
+  setenv("DISPLAY", server.display().c_str(), 1);
+  setenv("SDL_VIDEODRIVER", "x11", 1);  // a headless test before this one named the dummy
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  char tmpl[] = "/tmp/sg-window-XXXXXX";
+  const std::string home = mkdtemp(tmpl);
+
+  std::vector<std::string> log;
+  const int sink = eng::AddLogSink([&log](eng::LogLevel, std::string_view t) { log.emplace_back(t); });
+  eng::SceneManager::ClearRegistry();
+  KeyToColour* watch = nullptr;
+  eng::SceneManager::Register(0, "WindowLoop", [&watch](eng::Scene& s) {
+    auto& cam = s.CreateObject("Camera");
+    cam.transform().localPosition = {512, 384, -10};
+    cam.AddComponent<eng::Camera>().backgroundColor = {0, 0, 1, 1};
+    auto& q = s.CreateObject("Quad");
+    q.transform().localPosition = {512, 384, 0};
+    auto& quad = q.AddComponent<eng::MeshRenderer>();
+    quad.size = {200, 200};
+    quad.material.color = {1, 0, 0, 1};
+    watch = &s.CreateObject("Watch").AddComponent<KeyToColour>();
+    watch->quad = &quad;
+  });
+  eng::EngineConfig cfg;
+  cfg.home = home;
+  ASSERT_TRUE(eng::Engine::Init(cfg));
+  eng::SceneManager::LoadImmediately(0);
+
+  // Another client of the server: waits for the window, then presses and releases space
+  // through XTest, as a keyboard would.
+  std::atomic<unsigned long> before{0};
+  std::atomic<bool> pressed{false};
+  std::thread keyboard([&] {
+    Display* d = XOpenDisplay(server.display().c_str());
+    if (!d) return;
+    Window w = 0;
+    for (int i = 0; i < 200 && !(w = FindWindow(d)); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    if (w) {
+      // Its first frame on show (the red quad), the loop asleep on a still screen.
+      for (int i = 0; i < 400 && (before = ScreenPixel(d, 640, 512)) != 0xff0000u; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(25));
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      XSetInputFocus(d, w, RevertToParent, CurrentTime);
+      const KeyCode space = XKeysymToKeycode(d, XK_space);
+      XTestFakeKeyEvent(d, space, True, CurrentTime);
+      XTestFakeKeyEvent(d, space, False, CurrentTime);
+      XFlush(d);
+      pressed = true;
+    }
+    XCloseDisplay(d);
+  });
+  eng::Engine::Run();
+  keyboard.join();
+
+  Display* d = XOpenDisplay(server.display().c_str());
+  ASSERT_NE(d, nullptr);
+  unsigned long after = 0;  // the server may still be putting the last frame up
+  for (int i = 0; i < 200 && (after = ScreenPixel(d, 640, 512)) != 0x00ff00u; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(25));
+  XCloseDisplay(d);
+  const bool timedOut = watch->timedOut;
+  const std::uint64_t keyFrame = watch->keyFrame;
+  eng::Engine::Shutdown();
+  eng::RemoveLogSink(sink);
+  std::filesystem::remove_all(home);
+  unsetenv("DISPLAY");
+  unsetenv("SDL_VIDEODRIVER");
+  unsetenv("SDL_AUDIODRIVER");
+
+  ASSERT_TRUE(pressed) << "the window never showed on the server";
+  EXPECT_FALSE(timedOut) << "the key never reached the scene";
+  EXPECT_GT(keyFrame, 0u);
+  bool shown = false;
+  for (const auto& l : log) shown = shown || l.rfind("First frame of WindowLoop shown, ", 0) == 0;
+  EXPECT_TRUE(shown) << "the window loop logs its first frame on show";
+  EXPECT_EQ(before, 0xff0000u) << std::hex << "the first frame in the window: the red quad";
+  EXPECT_EQ(after, 0x00ff00u) << std::hex << "the frame the key changed, drawn in the window";
+}
+
+#else
+
+TEST(WindowLoop, ARealKeyThroughTheServerIsTakenAndItsFrameDrawn) {
+  GTEST_SKIP() << "built without libXtst, so no key can be pressed through an X server";
+}
+
+#endif
+
+}  // namespace
