@@ -110,6 +110,7 @@ void Platform::SetResolution(int width, int height, bool fullscreen) { resolutio
 void Platform::ResetStatics() {
   resolution_ = {};
   quitRequested_ = autoRotate_ = keepAwake_ = false;
+  ownsDataFolder_ = true;
   deviceOrientation_ = screenOrientation_ = "LandscapeLeft";
 }
 

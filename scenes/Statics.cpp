@@ -7,6 +7,7 @@
 #include "core/GetDocumentPath.h"
 #include "engine/loop.h"
 #include "library/GUITouchScroll.h"
+#include "library/ZipUtil.h"
 #include "library/device/MediaPickers.h"
 #include "library/device/StreamManager.h"
 #include "playlists/PlaylistEditors.h"
@@ -31,6 +32,7 @@ void ResetStatics() {
   PlayListManager::ResetStatics();
   GUITouchScroll::inertiaDuration = GUITouchScroll::kInertiaDuration;
   CreateMediaFolders::playlistSaveLocation.clear();
+  FolderZipper::fileStepHook = nullptr;
   Tolvane::StreamManager::ResetForTests();
   ForgetContent();
 }

@@ -18,6 +18,7 @@
 #include "engine/scene.h"
 #include "engine/services.h"
 #include "library/GUITouchScroll.h"
+#include "library/ZipUtil.h"
 #include "library/device/MediaPickers.h"
 #include "library/device/StreamManager.h"
 #include "playlists/PlaylistEditors.h"
@@ -49,6 +50,7 @@ Row Array(std::string name, T (&v)[N], T dirty) {
 }
 
 void Step() {}
+bool StepHook(const char*, const std::string&) { return false; }
 
 // The statics the two game managers share by name.
 template <class M>
@@ -105,6 +107,7 @@ const std::vector<Row> kRows = [] {
       Var("GUITouchScroll::inertiaDuration", GUITouchScroll::inertiaDuration, 9.0f),
       Var("CreateMediaFolders::playlistSaveLocation", CreateMediaFolders::playlistSaveLocation, std::string("/x")),
       Var("OnScreenKeyboard::hideInput", eng::OnScreenKeyboard::hideInput, true),
+      Var("FolderZipper::fileStepHook", FolderZipper::fileStepHook, &StepHook),
       // The runtime's, through its own calls.
       {"Platform: quit requested", [] { eng::Platform::Quit(); }, [] { return !eng::Platform::quitRequested(); }},
       {"Platform: auto rotation", [] { eng::Platform::SetAutoRotation(true); },
@@ -115,6 +118,8 @@ const std::vector<Row> kRows = [] {
        [] { return eng::Platform::requestedResolution().width == 0; }},
       {"Platform: screen orientation", [] { eng::Platform::SetScreenOrientation("Portrait"); },
        [] { return eng::Platform::screenOrientation() == "LandscapeLeft"; }},
+      {"Platform: data folder owned", [] { eng::Platform::SetOwnsDataFolderForTests(false); },
+       [] { return eng::Platform::OwnsDataFolder(); }},
       {"Platform: device orientation", [] { eng::Platform::SetDeviceOrientationForTests("Portrait"); },
        [] { return eng::Platform::deviceOrientation() == "LandscapeLeft"; }},
       {"Audio: listener volume", [] { eng::Audio::SetListenerVolume(0.3f); },
