@@ -270,6 +270,7 @@ void Engine::ResetStatics() {
   Audio::SetListenerVolume(1);
   Audio::SetPostMix(nullptr, nullptr);
   Audio::SetDeterministicLoads(false);
+  Prefs::SetStepHookForTests(nullptr);
 }
 
 void Engine::SetFullscreen(bool on) {

@@ -22,9 +22,10 @@ class Engine {
   static void Shutdown();
   static bool initialized();
   // Gives the runtime's state that outlives Shutdown (the quit request, the listener
-  // volume, the platform's flags, the service hub, the GUI's warned styles) the values a
-  // new process starts with. Between Shutdown and Init: the tests call it before each
-  // test, the scripted "restart" between its two runs. Log sinks and the asset folder stay.
+  // volume, the platform's flags, the service hub, the GUI's warned styles, the store's
+  // test hook) the values a new process starts with. Between Shutdown and Init: the tests
+  // call it before each test, the scripted "restart" between its two runs. Log sinks and
+  // the asset folder stay.
   static void ResetStatics();
 
   // One frame. Headless frames last exactly 1/60 s of game and real time.

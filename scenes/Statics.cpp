@@ -7,6 +7,7 @@
 #include "core/GetDocumentPath.h"
 #include "engine/loop.h"
 #include "library/GUITouchScroll.h"
+#include "library/WholeFile.h"
 #include "library/ZipUtil.h"
 #include "library/device/MediaPickers.h"
 #include "library/device/StreamManager.h"
@@ -33,6 +34,7 @@ void ResetStatics() {
   GUITouchScroll::inertiaDuration = GUITouchScroll::kInertiaDuration;
   CreateMediaFolders::playlistSaveLocation.clear();
   FolderZipper::fileStepHook = nullptr;
+  SetFileStepHookForTests(nullptr);
   Tolvane::StreamManager::ResetForTests();
   ForgetContent();
 }

@@ -18,6 +18,7 @@
 #include "engine/scene.h"
 #include "engine/services.h"
 #include "library/GUITouchScroll.h"
+#include "library/WholeFile.h"
 #include "library/ZipUtil.h"
 #include "library/device/MediaPickers.h"
 #include "library/device/StreamManager.h"
@@ -118,6 +119,9 @@ const std::vector<Row> kRows = [] {
        [] { return eng::Platform::requestedResolution().width == 0; }},
       {"Platform: screen orientation", [] { eng::Platform::SetScreenOrientation("Portrait"); },
        [] { return eng::Platform::screenOrientation() == "LandscapeLeft"; }},
+      {"the file writers' step hook",
+       [] { SetFileStepHookForTests([](std::string_view, const std::string&) { return false; }); },
+       [] { return FileStep("write", "/x"); }},
       {"Platform: data folder owned", [] { eng::Platform::SetOwnsDataFolderForTests(false); },
        [] { return eng::Platform::OwnsDataFolder(); }},
       {"Platform: device orientation", [] { eng::Platform::SetDeviceOrientationForTests("Portrait"); },
