@@ -3,10 +3,9 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
-#include <dlfcn.h>
-
 #include "engine/av/media_av.h"
 #include "engine/log.h"
+#include "engine/modules.h"
 
 #include <algorithm>
 #include <cstring>
@@ -187,31 +186,16 @@ namespace {
 
 // Opened on first use, from beside the program, else from the build tree; kept open.
 const av::Api* VideoModule() {
-  static const av::Api* api = [] () -> const av::Api* {
-    std::vector<std::string> tries;
-    if (char* base = SDL_GetBasePath()) {
-      tries.push_back(std::string(base) + av::kModuleFile);
-      SDL_free(base);
-    }
+  static const av::Api* api = [] {
 #ifdef SG_MEDIA_AV_MODULE
-    tries.emplace_back(SG_MEDIA_AV_MODULE);
+    const char* builtAt = SG_MEDIA_AV_MODULE;
+#else
+    const char* builtAt = nullptr;
 #endif
-    std::string why = "not found";
-    for (const std::string& path : tries) {
-      void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-      if (!handle) {
-        if (std::filesystem::exists(path)) why = dlerror();
-        continue;
-      }
-      using Entry = const av::Api* (*)();
-      auto entry = reinterpret_cast<Entry>(dlsym(handle, av::kEntryPoint));
-      const av::Api* found = entry ? entry() : nullptr;
-      if (found && found->version == av::kApiVersion) return found;
-      why = path + " is not this build's video module";
-      dlclose(handle);
-    }
-    LogError(std::string("Videos and cameras are unavailable: ") + av::kModuleFile + " " + why);
-    return nullptr;
+    std::string why;
+    const auto* found = OpenModuleOf<av::Api>(av::kModuleFile, builtAt, av::kEntryPoint, av::kApiVersion, &why);
+    if (!found) LogError(std::string("Videos and cameras are unavailable: ") + av::kModuleFile + " " + why);
+    return found;
   }();
   return api;
 }
