@@ -3,11 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libavutil/opt.h>
-}
+#include "AvWriter.h"
 
 #include <filesystem>
 #include <fstream>
@@ -47,30 +43,17 @@ bool WriteText(const fs::path& path, const char* text, std::string& why) {
 // 2 s at 10 frames a second, MPEG-4 Part 2 (FFmpeg's own encoder) in an MP4 file.
 bool WriteVideo(const fs::path& path, std::string& why) {
   constexpr int kW = 320, kH = 240, kFps = 10, kFrames = 20;
-  AVFormatContext* out = nullptr;
-  if (avformat_alloc_output_context2(&out, nullptr, "mp4", path.c_str()) < 0 || !out) {
-    why = "no MP4 muxer";
-    return false;
-  }
-  const AVCodec* codec = avcodec_find_encoder(AV_CODEC_ID_MPEG4);
-  AVStream* stream = codec ? avformat_new_stream(out, nullptr) : nullptr;
-  AVCodecContext* enc = codec ? avcodec_alloc_context3(codec) : nullptr;
-  AVFrame* frame = av_frame_alloc();
-  AVPacket* packet = av_packet_alloc();
-  bool ok = stream && enc && frame && packet;
-  if (ok) {
-    enc->width = kW;
-    enc->height = kH;
-    enc->pix_fmt = AV_PIX_FMT_YUV420P;
-    enc->time_base = {1, kFps};
-    enc->framerate = {kFps, 1};
-    enc->gop_size = 5;
-    enc->bit_rate = 400000;
-    if (out->oformat->flags & AVFMT_GLOBALHEADER) enc->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-    ok = avcodec_open2(enc, codec, nullptr) >= 0 && avcodec_parameters_from_context(stream->codecpar, enc) >= 0;
-    stream->time_base = enc->time_base;
-  }
-  if (ok) ok = avio_open(&out->pb, path.c_str(), AVIO_FLAG_WRITE) >= 0 && avformat_write_header(out, nullptr) >= 0;
+  AvWriter w;
+  bool ok = w.Open(path.string(), "mp4", AV_CODEC_ID_MPEG4, [](AVCodecContext& enc) {
+    enc.width = kW;
+    enc.height = kH;
+    enc.pix_fmt = AV_PIX_FMT_YUV420P;
+    enc.time_base = {1, kFps};
+    enc.framerate = {kFps, 1};
+    enc.gop_size = 5;
+    enc.bit_rate = 400000;
+  }, why);
+  AVFrame* frame = w.frame;
   if (ok) {
     frame->format = AV_PIX_FMT_YUV420P;
     frame->width = kW;
@@ -82,14 +65,6 @@ bool WriteVideo(const fs::path& path, std::string& why) {
     y = (66 * r + 129 * g + 25 * b + 128) / 256 + 16;
     u = (-38 * r - 74 * g + 112 * b + 128) / 256 + 128;
     v = (112 * r - 94 * g - 18 * b + 128) / 256 + 128;
-  };
-  auto drain = [&](bool flush) {
-    if (flush) avcodec_send_frame(enc, nullptr);
-    while (avcodec_receive_packet(enc, packet) >= 0) {
-      av_packet_rescale_ts(packet, enc->time_base, stream->time_base);
-      packet->stream_index = stream->index;
-      av_interleaved_write_frame(out, packet);
-    }
   };
   for (int i = 0; ok && i < kFrames; ++i) {
     ok = av_frame_make_writable(frame) >= 0;
@@ -104,19 +79,10 @@ bool WriteVideo(const fs::path& path, std::string& why) {
         }
     }
     frame->pts = i;
-    ok = ok && avcodec_send_frame(enc, frame) >= 0;
-    if (ok) drain(false);
+    ok = ok && w.Send(frame);
   }
-  if (ok) {
-    drain(true);
-    ok = av_write_trailer(out) >= 0;
-  }
+  ok = ok && w.Finish();
   if (!ok) why = "cannot write the video " + path.string();
-  if (out && out->pb) avio_closep(&out->pb);
-  av_packet_free(&packet);
-  av_frame_free(&frame);
-  avcodec_free_context(&enc);
-  avformat_free_context(out);
   return ok;
 }
 

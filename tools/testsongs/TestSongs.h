@@ -20,4 +20,9 @@ const std::vector<Song>& Songs();
 // Writes the folder (made if missing); false, with the reason in `why`, on a failure.
 bool WriteTestSongs(const std::string& dir, std::string& why);
 
+// A mono 48 kHz tone in the format the extension names: .wav, .aif / .aiff, .flac,
+// .ogg / .oga, .opus and .mp3 through libsndfile; .m4a, .aac (AAC) and .wma through
+// FFmpeg's own encoders.
+bool WriteTone(const std::string& path, double seconds, std::string& why, double hz = 440);
+
 }  // namespace testsongs
