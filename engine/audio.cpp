@@ -162,6 +162,14 @@ class SongStream {
   std::atomic<bool> stopped{false};
   std::atomic<bool> ended{false};  // the file is over and the ring has been played out
   std::atomic<bool> failed{false};
+  SoundError error;  // why it failed: written before `failed`, read after it
+
+  // A decoder already open on the file, with the first block it read: the first play of
+  // a song loaded from outside starts on it without opening the file again.
+  void Prime(std::unique_ptr<SoundDecoder> decoder, std::vector<short> firstBlock) {
+    decoder_ = std::move(decoder);
+    firstBlock_ = std::move(firstBlock);
+  }
 
   // Audio thread: the next `len` bytes, silence where the ring is empty.
   void Pull(Uint8* out, int len) {
@@ -183,7 +191,7 @@ class SongStream {
   // there is nothing more to do for it.
   bool Fill() {
     if (stopped || failed) return false;
-    if (!file_ && !Open()) return false;
+    if (!conv_ && !Open()) return false;
     for (;;) {
       std::size_t free = kRingBytes - (write_.load(std::memory_order_relaxed) - read_.load(std::memory_order_acquire));
       // Converted bytes waiting in the converter go first.
@@ -197,14 +205,19 @@ class SongStream {
       if (fileDone_) return false;
       if (free < 4096) return true;
       // The first read is small, so the song starts at once; later ones fill the ring.
-      sf_count_t want = write_.load() == 0 ? 512 : 2048;
-      sf_count_t got = sf_readf_short(file_, decoded_.data(), want);
+      const long want = write_.load() == 0 ? 512 : 2048;
+      SoundError why;
+      const long got = decoder_->Read(decoded_.data(), want, &why);
+      if (got < 0) return Failed(std::move(why));
       if (got > 0) {
-        SDL_AudioStreamPut(conv_, decoded_.data(), static_cast<int>(got * info_.channels * 2));
+        readSinceTop_ = true;
+        SDL_AudioStreamPut(conv_, decoded_.data(), static_cast<int>(got * decoder_->channels() * 2));
         continue;
       }
-      if (loop && info_.frames > 0) {
-        sf_seek(file_, 0, SEEK_SET);
+      // A file that gives nothing from its top is over, looping or not.
+      if (loop && readSinceTop_) {
+        if (!decoder_->Rewind(&why)) return Failed(std::move(why));
+        readSinceTop_ = false;
         continue;
       }
       SDL_AudioStreamFlush(conv_);
@@ -217,24 +230,30 @@ class SongStream {
 
   ~SongStream() {
     if (conv_) SDL_FreeAudioStream(conv_);
-    if (file_) sf_close(file_);
   }
 
  private:
   bool Open() {
-    file_ = sf_open(path.c_str(), SFM_READ, &info_);
-    if (!file_ || info_.channels <= 0 || info_.samplerate <= 0) {
-      failed = true;
-      return false;
+    if (!decoder_) {
+      SoundError why;
+      decoder_ = SoundDecoder::Open(path, &why);
+      if (!decoder_) return Failed(std::move(why));
     }
-    conv_ = SDL_NewAudioStream(AUDIO_S16SYS, static_cast<Uint8>(info_.channels), info_.samplerate, g_format,
+    conv_ = SDL_NewAudioStream(AUDIO_S16SYS, static_cast<Uint8>(decoder_->channels()), decoder_->rate(), g_format,
                                static_cast<Uint8>(g_channels), g_frequency);
-    if (!conv_) {
-      failed = true;
-      return false;
+    if (!conv_) return Failed({SoundTrouble::Broken, path + ": " + SDL_GetError()});
+    decoded_.resize(static_cast<std::size_t>(2048 * decoder_->channels()));
+    if (!firstBlock_.empty()) {
+      readSinceTop_ = true;
+      SDL_AudioStreamPut(conv_, firstBlock_.data(), static_cast<int>(firstBlock_.size() * sizeof(short)));
+      firstBlock_ = {};
     }
-    decoded_.resize(static_cast<std::size_t>(2048 * info_.channels));
     return true;
+  }
+  bool Failed(SoundError why) {
+    error = std::move(why);
+    failed = true;
+    return false;
   }
   void Put(std::size_t bytes) {
     std::size_t w = write_.load(std::memory_order_relaxed);
@@ -247,8 +266,9 @@ class SongStream {
     }
     write_.store(w, std::memory_order_release);
   }
-  SNDFILE* file_ = nullptr;
-  SF_INFO info_{};
+  std::unique_ptr<SoundDecoder> decoder_;
+  std::vector<short> firstBlock_;
+  bool readSinceTop_ = false;
   SDL_AudioStream* conv_ = nullptr;
   std::vector<short> decoded_;
   std::array<Uint8, kRingBytes> ring_{};
@@ -347,8 +367,10 @@ std::shared_ptr<AudioClip> AudioClip::LoadFromURL(std::string_view url) {
   if (url.substr(0, 7) != "file://") {
     LogError("Audio load refused: only file:// URLs are read (" + std::string(url) + ")");
     c->state_ = LoadState::Failed;
+    c->error_ = {SoundTrouble::Unreadable, "only file:// URLs are read"};
     return c;
   }
+  c->fromOutside_ = true;
   c->state_ = LoadState::Loading;
   g_clips.push_back(c);
   c->queued_ = true;
@@ -373,6 +395,8 @@ void AudioClip::Preload() {
 
 void AudioClip::Decode() {
   if (fromSamples_) return DecodeSamples();
+  if (fromOutside_) return DecodeFromOutside();
+  // The app's own clip: short ones through SDL_mixer, songs streamed.
   bool readable = false;
   float len = HeaderLength(path_);
   const bool stream = loadType_ == LoadType::Auto && len >= kStreamSeconds;
@@ -398,8 +422,140 @@ void AudioClip::Decode() {
   resultLength_ = len;
   resultStreamed_ = stream;
   resultState_ = readable ? LoadState::Loaded : LoadState::Failed;
+  resultError_ = readable ? SoundError{} : SoundError{SoundTrouble::NotSound, path_ + " could not be read"};
   queued_ = false;
   resultReady_.store(true, std::memory_order_release);
+}
+
+namespace {
+
+// A load from outside reads this much before it calls the clip Loaded.
+constexpr long kFirstBlockFrames = 512;
+// A whole decode stops here: a file with more than its header said streams instead.
+constexpr double kWholeSeconds = 2 * kStreamSeconds;
+constexpr std::size_t kWholeBytes = 8u << 20;
+
+// The decoder's first block into `block`; false with `error` when it gives none.
+bool ReadFirstBlock(SoundDecoder& d, const std::string& path, std::vector<short>& block, SoundError* error) {
+  block.resize(static_cast<std::size_t>(kFirstBlockFrames * d.channels()));
+  const long got = d.Read(block.data(), kFirstBlockFrames, error);
+  if (got == 0) *error = {SoundTrouble::NotSound, path + ": no sound in it"};
+  if (got <= 0) return false;
+  block.resize(static_cast<std::size_t>(got * d.channels()));
+  return true;
+}
+
+enum class Whole { Done, TooLong, Broken };
+
+// The rest of the file after what `all` holds, within the limits of a whole decode.
+Whole ReadWhole(SoundDecoder& d, std::vector<short>& all, SoundError* error) {
+  const std::size_t ch = static_cast<std::size_t>(d.channels());
+  const auto mostFrames = static_cast<std::size_t>(kWholeSeconds * d.rate());
+  std::vector<short> block(4096 * ch);
+  for (;;) {
+    const long got = d.Read(block.data(), 4096, error);
+    if (got < 0) return Whole::Broken;
+    if (got == 0) return Whole::Done;
+    all.insert(all.end(), block.begin(), block.begin() + static_cast<std::ptrdiff_t>(got * static_cast<long>(ch)));
+    if (all.size() / ch > mostFrames || all.size() * sizeof(short) > kWholeBytes) return Whole::TooLong;
+  }
+}
+
+}  // namespace
+
+void AudioClip::DecodeFromOutside() {
+  SoundError error;
+  LoadState state = LoadState::Failed;
+  float len = 0;
+  bool stream = false;
+  Mix_Chunk* chunk = nullptr;
+  std::vector<short> block;
+  std::unique_ptr<SoundDecoder> d = SoundDecoder::Open(path_, &error);
+  if (d && ReadFirstBlock(*d, path_, block, &error)) {
+    state = LoadState::Loaded;
+    len = static_cast<float>(d->seconds());
+    stream = loadType_ == LoadType::Auto && (len <= 0 || len >= kStreamSeconds);
+    if (!stream && g_device) {
+      std::vector<short> all = block;
+      const Whole whole = ReadWhole(*d, all, &error);
+      if (whole == Whole::TooLong) {
+        // Its header said it was short: it streams, from the top, for as long as it lasts.
+        all = {};
+        stream = true;
+        len = 0;
+        if (!d->Rewind(&error) || !ReadFirstBlock(*d, path_, block, &error)) state = LoadState::Failed;
+      } else if (whole == Whole::Broken) {
+        state = LoadState::Failed;
+      } else {
+        len = static_cast<float>(static_cast<double>(all.size() / static_cast<std::size_t>(d->channels())) / d->rate());
+        std::string why;
+        chunk = ChunkOf(all.data(), all.size() * sizeof(short), AUDIO_S16SYS, d->channels(), d->rate(), &why);
+        if (!chunk) {
+          state = LoadState::Failed;
+          error = {SoundTrouble::Broken, path_ + ": " + why};
+        }
+      }
+    }
+  }
+  {
+    std::lock_guard lk(mu_);
+    if (chunk_) Mix_FreeChunk(chunk_);
+    chunk_ = chunk;
+    bytes_ = chunk ? chunk->alen : 0;
+    if (stream && state == LoadState::Loaded) {
+      primed_ = std::move(d);
+      primedBlock_ = std::move(block);
+    } else {
+      primed_.reset();
+      primedBlock_ = {};
+    }
+  }
+  resultLength_ = len;
+  resultStreamed_ = stream;
+  resultError_ = state == LoadState::Loaded ? SoundError{} : error;
+  resultState_ = state;
+  queued_ = false;
+  resultReady_.store(true, std::memory_order_release);
+}
+
+Mix_Chunk* AudioClip::ChunkOf(const void* samples, std::size_t bytes, std::uint16_t format, int channels,
+                              int frequency, std::string* why) {
+  int freq = 0, outChannels = 0;
+  Uint16 outFormat = 0;
+  if (!Mix_QuerySpec(&freq, &outFormat, &outChannels)) {
+    *why = "no audio device";
+    return nullptr;
+  }
+  SDL_AudioCVT cvt;
+  if (bytes > static_cast<std::size_t>(INT32_MAX / 16) ||
+      SDL_BuildAudioCVT(&cvt, format, static_cast<Uint8>(channels), frequency, outFormat, static_cast<Uint8>(outChannels),
+                        freq) < 0) {
+    *why = bytes > static_cast<std::size_t>(INT32_MAX / 16) ? "too many samples" : SDL_GetError();
+    return nullptr;
+  }
+  cvt.len = static_cast<int>(bytes);
+  cvt.buf = static_cast<Uint8*>(SDL_malloc(bytes * static_cast<std::size_t>(cvt.len_mult)));
+  if (!cvt.buf) {
+    *why = "out of memory";
+    return nullptr;
+  }
+  std::memcpy(cvt.buf, samples, bytes);
+  Mix_Chunk* chunk = nullptr;
+  if (SDL_ConvertAudio(&cvt) == 0 && (chunk = Mix_QuickLoad_RAW(cvt.buf, static_cast<Uint32>(cvt.len_cvt)))) {
+    chunk->allocated = 1;  // the chunk owns the converted buffer
+  } else {
+    *why = SDL_GetError();
+    SDL_free(cvt.buf);
+  }
+  return chunk;
+}
+
+void AudioClip::Fail(SoundError error) {
+  if (state_ == LoadState::Failed) return;
+  state_ = LoadState::Failed;
+  error_ = std::move(error);
+  reported_ = true;
+  LogWarning("Audio clip '" + name_ + "' stopped: " + error_.detail);
 }
 
 void AudioClip::Publish() {
@@ -407,6 +563,7 @@ void AudioClip::Publish() {
   length_ = resultLength_;
   streamed_ = resultStreamed_;
   state_ = resultState_;
+  error_ = resultError_;
 }
 
 std::size_t AudioClip::DropSamples() {
@@ -476,6 +633,10 @@ void AudioSource::StartChannel() {
     auto st = std::make_shared<SongStream>();
     st->path = clip_->path();
     st->loop = loop;
+    {
+      std::lock_guard lk(clip_->mu_);
+      if (clip_->primed_) st->Prime(std::move(clip_->primed_), std::exchange(clip_->primedBlock_, {}));
+    }
     SongStreamer().Add(st);  // reading starts now, before the mixer asks
     Mix_RegisterEffect(ch, StreamEffect, StreamEffectDone, st.get());
     if (Mix_PlayChannel(ch, &g_silentChunk, -1) < 0) {
@@ -548,6 +709,7 @@ void AudioSource::PlayOneShot(const std::shared_ptr<AudioClip>& c) {
 
 void AudioSource::Tick(double dt) {
   if (state_ != State::Playing || !clip_) return;
+  if (stream_ && stream_->failed) clip_->Fail(stream_->error);
   if (clip_->loadState() == AudioClip::LoadState::Failed) {
     if (!clip_->reported_) {
       clip_->reported_ = true;
@@ -560,7 +722,11 @@ void AudioSource::Tick(double dt) {
   if (stream_) stream_->loop = loop;
   position_ += dt;
   float len = clip_->length();
-  if (len <= 0) return;
+  if (len <= 0) {
+    // A song of no stated length is over when its stream is.
+    if (stream_ && stream_->ended && !loop) Stop();
+    return;
+  }
   if (loop) {
     while (position_ >= len) position_ -= len;
   } else if (position_ >= len) {

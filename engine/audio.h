@@ -6,6 +6,12 @@
 // period or two and hold only a small ring in memory; short clips decode whole on first
 // use or on Preload, off the main thread, and a source asked to play one that is still
 // decoding starts it when ready.
+//
+// Files from outside (a "file://" URL) are read only by the sound decoders
+// (engine/sound_decoder.h), never by SDL_mixer's loaders, which are left the app's own
+// clips. Such a clip is Loaded once its decoder opened the file and gave its first
+// block; a song that stops playing for good later (its file gone, a damaged stretch)
+// stops its sources and turns Failed, with the reason in trouble().
 // A source's playing state is kept by the source itself (position advanced with the
 // frames), so a headless run reports the same states every time.
 //
@@ -13,6 +19,7 @@
 // samples and plays like any other clip.
 #pragma once
 #include <atomic>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <span>
@@ -21,6 +28,7 @@
 #include <vector>
 
 #include "engine/object.h"
+#include "engine/sound_decoder.h"
 
 struct Mix_Chunk;
 
@@ -48,6 +56,9 @@ class AudioClip : public std::enable_shared_from_this<AudioClip> {
   // What a caller sees moves only at a frame boundary (Audio::BeginFrame), however fast
   // the worker is, so a frame never sees a load finish half-way through.
   LoadState loadState() const { return state_; }
+  // Why the clip is Failed (None while it is not); moves with loadState().
+  SoundTrouble trouble() const { return error_.trouble; }
+  const std::string& troubleDetail() const { return error_.detail; }
   // Seconds; 0 while unknown.
   float length() const { return length_; }
   // Starts decoding off the main thread (no-op when decoded or decoding).
@@ -75,7 +86,12 @@ class AudioClip : public std::enable_shared_from_this<AudioClip> {
   friend class Audio;
   AudioClip() = default;
   void Decode();
+  void DecodeFromOutside();  // a clip from a "file://" URL, through the sound decoders
   void DecodeSamples();  // a clip made from samples: its chunk from its own samples
+  // A chunk for the mixer from interleaved samples of SDL's `format`; null with why.
+  static Mix_Chunk* ChunkOf(const void* samples, std::size_t bytes, std::uint16_t format, int channels, int frequency,
+                            std::string* why);
+  void Fail(SoundError error);  // main thread: a streamed song broke off
   void Publish();  // main thread, at the frame boundary
   std::size_t DropSamples();  // the bytes freed
   std::string name_, path_;
@@ -89,10 +105,17 @@ class AudioClip : public std::enable_shared_from_this<AudioClip> {
   LoadState resultState_ = LoadState::Unloaded;
   float resultLength_ = 0;
   bool resultStreamed_ = false;
+  SoundError resultError_;
+  SoundError error_;  // main thread
+  bool fromOutside_ = false;
   std::atomic<bool> queued_{false};
   mutable std::mutex mu_;
   Mix_Chunk* chunk_ = nullptr;
   std::size_t bytes_ = 0;
+  // A streamed clip from outside: the decoder its load opened, with the first block it
+  // read, for the first play to start on without opening the file again.
+  std::unique_ptr<SoundDecoder> primed_;
+  std::vector<short> primedBlock_;
   std::uint64_t lastUse_ = 0;
   int channelsUsing_ = 0;  // main thread only
   bool reported_ = false;  // a failed decode is logged once

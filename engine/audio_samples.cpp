@@ -63,30 +63,15 @@ bool AudioClip::GetData(std::span<float> data, int offsetSamples) const {
 
 void AudioClip::DecodeSamples() {
   Mix_Chunk* chunk = nullptr;
-  int freq = 0, outChannels = 0;
-  Uint16 format = 0;
-  if (Audio::IsAudioDeviceReady() && Mix_QuerySpec(&freq, &format, &outChannels)) {
+  if (Audio::IsAudioDeviceReady()) {
     std::vector<float> copy;
     {
       std::lock_guard lk(mu_);
       copy = samples_;
     }
-    SDL_AudioCVT cvt;
-    const int bytes = static_cast<int>(copy.size() * sizeof(float));
-    if (SDL_BuildAudioCVT(&cvt, AUDIO_F32SYS, static_cast<Uint8>(channels_), frequency_, format,
-                          static_cast<Uint8>(outChannels), freq) >= 0) {
-      cvt.len = bytes;
-      cvt.buf = static_cast<Uint8*>(SDL_malloc(static_cast<std::size_t>(bytes) * static_cast<std::size_t>(cvt.len_mult)));
-      if (cvt.buf) {
-        std::memcpy(cvt.buf, copy.data(), static_cast<std::size_t>(bytes));
-        if (SDL_ConvertAudio(&cvt) == 0 && (chunk = Mix_QuickLoad_RAW(cvt.buf, static_cast<Uint32>(cvt.len_cvt)))) {
-          chunk->allocated = 1;  // the chunk owns the converted buffer
-        } else {
-          SDL_free(cvt.buf);
-        }
-      }
-    }
-    if (!chunk) LogWarning("Clip '" + name_ + "' could not be prepared for the mixer: " + SDL_GetError());
+    std::string why;
+    chunk = ChunkOf(copy.data(), copy.size() * sizeof(float), AUDIO_F32SYS, channels_, frequency_, &why);
+    if (!chunk) LogWarning("Clip '" + name_ + "' could not be prepared for the mixer: " + why);
   }
   {
     std::lock_guard lk(mu_);

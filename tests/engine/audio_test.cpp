@@ -6,11 +6,17 @@
 #include <chrono>
 #include <thread>
 
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include "TestSongs.h"
 #include "engine/audio.h"
 #include "engine/object.h"
 #include "engine/scene.h"
 #include "engine/loop.h"
 #include "support/harness.h"
+#include "support/song_fixtures.h"
 
 namespace {
 
@@ -166,6 +172,136 @@ TEST(AudioDecodedTune, ALongTuneDecodedWholeIsHeardFromMemoryAndDroppedWhenNoSou
   EXPECT_FALSE(tune->decoded());
   EXPECT_EQ(Audio::DecodedBytes(), 0u);
   Audio::SetPostMix(nullptr, nullptr);
+}
+
+}  // namespace
+
+// [SECTION] Files from outside
+namespace {
+
+using eng::SoundTrouble;
+
+std::string Tone(const std::string& path, double seconds) {
+  std::string why;
+  EXPECT_TRUE(testsongs::WriteTone(path, seconds, why)) << why;
+  return path;
+}
+
+eng::AudioSource* Player(test::Harness& h) {
+  eng::SceneManager::Register(0, "Sound", [](eng::Scene& s) { s.CreateObject("Player").AddComponent<eng::AudioSource>(); });
+  h.Load("Sound");
+  return h.Find("Player")->GetComponent<eng::AudioSource>();
+}
+
+TEST(AudioFromOutside, AClipIsLoadedOnlyOnceItsDecoderGaveSoundAndIsRefusedAtOnceOtherwise) {
+  test::Harness h(false);
+  const std::string& home = h.home();
+  test::ZeroVorbisSetup(Tone(home + "/long.ogg", 6), home + "/no setup.ogg");
+  ASSERT_EQ(mkfifo((home + "/pipe.ogg").c_str(), 0600), 0);
+  test::CutFile(Tone(home + "/tone.wav", 1), home + "/header only.wav", 44);
+  struct Case {
+    std::string path;
+    State state;
+    SoundTrouble trouble;
+    bool decodedWhole;
+    float seconds;
+  };
+  const Case cases[] = {
+      {home + "/long.ogg", State::Loaded, SoundTrouble::None, false, 6},
+      {Tone(home + "/long.m4a", 6), State::Loaded, SoundTrouble::None, false, 6},
+      {Tone(home + "/short.m4a", 2), State::Loaded, SoundTrouble::None, true, 2},
+      {test::MutatedTestMp3(home), State::Loaded, SoundTrouble::None, true, 2},
+      // Its pages say six seconds; no sound comes of it.
+      {home + "/no setup.ogg", State::Failed, SoundTrouble::NotSound, false, 0},
+      {home + "/header only.wav", State::Failed, SoundTrouble::NotSound, false, 0},
+      {"/dev/zero", State::Failed, SoundTrouble::NotAFile, false, 0},
+      {home + "/pipe.ogg", State::Failed, SoundTrouble::NotAFile, false, 0},
+      {home + "/moved.ogg", State::Failed, SoundTrouble::Missing, false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    const std::size_t held = Audio::DecodedBytes();
+    auto clip = AudioClip::LoadFromURL("file://" + c.path);
+    eng::Engine::Frame();  // a headless frame finishes the loads of the one before
+    EXPECT_EQ(clip->loadState(), c.state);
+    EXPECT_EQ(clip->trouble(), c.trouble) << clip->troubleDetail();
+    EXPECT_EQ(clip->decoded(), c.decodedWhole);
+    EXPECT_NEAR(clip->length(), c.seconds, 0.05);
+    if (c.state == State::Failed) {
+      EXPECT_LE(Audio::DecodedBytes(), held) << "nothing was read into memory";
+    }
+  }
+}
+
+TEST(AudioFromOutside, AnM4aIsHeardWholeOrStreamed) {
+  test::Harness h(false);
+  auto* src = Player(h);
+  Audio::SetPostMix(CountLoud, nullptr);
+  for (double seconds : {2.0, 6.0}) {
+    SCOPED_TRACE(seconds);
+    auto clip = AudioClip::LoadFromURL("file://" + Tone(h.home() + "/tune" + std::to_string(seconds) + ".m4a", seconds));
+    eng::Engine::Frame();
+    ASSERT_EQ(clip->loadState(), State::Loaded) << clip->troubleDetail();
+    src->SetClip(clip);
+    src->Play();
+    EXPECT_TRUE(LoudBuffersArrive(10));
+    src->Stop();
+  }
+  Audio::SetPostMix(nullptr, nullptr);
+}
+
+// An M4A of 12 s whose header says 1 s: a whole decode stops at its limit and the song
+// streams instead, for as long as it really lasts.
+TEST(AudioFromOutside, AFileLongerThanItsHeaderSaysStreamsInsteadOfFillingMemory) {
+  test::Harness h(false);
+  const std::string path = Tone(h.home() + "/long.m4a", 12);
+  std::vector<char> b = test::ReadBytes(path);
+  const std::string box = "mdhd";
+  auto at = std::search(b.begin(), b.end(), box.begin(), box.end());
+  ASSERT_NE(at, b.end());
+  ASSERT_EQ(at[4], 0) << "a version 0 box: 32-bit times";
+  const unsigned scale = static_cast<unsigned char>(at[16]) << 24 | static_cast<unsigned char>(at[17]) << 16 |
+                         static_cast<unsigned char>(at[18]) << 8 | static_cast<unsigned char>(at[19]);
+  for (int i = 0; i < 4; ++i) at[20 + i] = static_cast<char>((scale >> (24 - 8 * i)) & 0xff);  // one second
+  test::WriteBytes(path, b);
+  auto clip = AudioClip::LoadFromURL("file://" + path);
+  eng::Engine::Frame();
+  ASSERT_EQ(clip->loadState(), State::Loaded) << clip->troubleDetail();
+  EXPECT_FALSE(clip->decoded());
+  EXPECT_EQ(Audio::DecodedBytes(), 0u);
+  EXPECT_EQ(clip->length(), 0.0f) << "its header's length is no length";
+  auto* src = Player(h);
+  src->SetClip(clip);
+  src->Play();
+  h.Seconds(2);
+  EXPECT_TRUE(src->isPlaying()) << "played past the second its header gave";
+}
+
+TEST(AudioFromOutside, ASongWhoseFileGoesBetweenTwoPlaysStopsItsSourceAndSaysWhy) {
+  test::Harness h(false);
+  auto* src = Player(h);
+  const std::string song = Tone(h.home() + "/song.ogg", 8);
+  auto clip = AudioClip::LoadFromURL("file://" + song);
+  eng::Engine::Frame();
+  ASSERT_EQ(clip->loadState(), State::Loaded);
+  src->SetClip(clip);
+  Audio::SetPostMix(CountLoud, nullptr);
+  src->Play();
+  EXPECT_TRUE(LoudBuffersArrive(5));
+  src->Stop();
+  std::filesystem::rename(song, h.home() + "/elsewhere.ogg");
+  src->Play();
+  for (int i = 0; i < 300 && src->isPlaying(); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    eng::Engine::Frame();
+  }
+  Audio::SetPostMix(nullptr, nullptr);
+  EXPECT_FALSE(src->isPlaying());
+  EXPECT_EQ(clip->loadState(), State::Failed);
+  EXPECT_EQ(clip->trouble(), SoundTrouble::Missing);
+  EXPECT_TRUE(h.LoggedContaining("Audio clip 'song.ogg' stopped: " + song));
+  src->Play();
+  EXPECT_FALSE(src->isPlaying()) << "a song that failed stays stopped";
 }
 
 }  // namespace
