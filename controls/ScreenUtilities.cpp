@@ -157,12 +157,13 @@ eng::Routine PlayLabel::PlayLabelSoundCo(std::string soundToPlay) {
     if (clip->loadState() == eng::AudioClip::LoadState::Loaded) {
       Log("About To Play = " + nameToPlayWithPath);
       Log("Should be playing ");
+      SongTroubleReport::Clear();
       if (myAudioSource) myAudioSource->Play();
       isPlaying = true;
       co_return;
     }
     if (clip->loadState() == eng::AudioClip::LoadState::Failed) {
-      Log("No Audio Error");
+      songTrouble.Tell(clip);
       co_return;
     }
     co_await eng::NextFrame();
@@ -175,6 +176,7 @@ void PlayLabel::StopLabelSound() {
 }
 
 void PlayLabel::Update() {
+  songTrouble.Watch(myAudioSource);
   if (!isPlaying || !myAudioSource || myAudioSource->isPlaying()) return;
   isPlaying = false;
   Log("sound has ended");

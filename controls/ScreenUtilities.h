@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/SongTrouble.h"
 #include "engine/audio.h"
 #include "engine/gui.h"
 #include "engine/object.h"
@@ -124,6 +125,7 @@ class PlayLabel : public eng::Component {
   std::string nameToPlayWithPath;
   bool isPlaying = false;
   bool isAndroidSound = false;
+  SongTroubleReport songTrouble;  // says when a song cannot be played
 
   PlayLabel();
   ~PlayLabel() override;
@@ -131,6 +133,7 @@ class PlayLabel : public eng::Component {
   void StopLabelSound();
   eng::Routine PlayLabelSoundCo(std::string soundToPlay);
   void Update() override;
+  void OnDestroy() override { SongTroubleReport::Clear(); }
 };
 
 // [SECTION] Shufflers

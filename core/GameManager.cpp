@@ -186,6 +186,7 @@ void GameManager::ReloadCustomSongs() {
 }
 
 void GameManager::Update() {
+  songTrouble.Watch(myAudioSource);
   time += paused ? 0.0f : eng::Time::deltaTime();
   if (startTimer) {
     myTimer += 1;
@@ -196,6 +197,9 @@ void GameManager::Update() {
   }
   if (updateDelegate) (this->*updateDelegate)();
 }
+
+// The notice of a song that could not be played belongs to this screen.
+void GameManager::OnDestroy() { SongTroubleReport::Clear(); }
 
 void GameManager::UpdateMainMenu() {}
 
@@ -432,12 +436,12 @@ eng::Routine LoadAndPlay(GameManager& gm, std::string url) {
       Log("About To Play = " + url);
       Log("Should be playing ");
       if (auto* w = gm.loadingPleaseWait.get()) w->SetActive(false);
+      SongTroubleReport::Clear();
       if (gm.myAudioSource) gm.myAudioSource->Play();
       co_return;
     }
     if (state == eng::AudioClip::LoadState::Failed) {
-      Log("No Audio Error");
-      eng::LogError("The song at " + url + " could not be decoded; nothing plays");
+      gm.songTrouble.Tell(clip);
       // The wait sign must not stay up over a song that will never come.
       if (auto* w = gm.loadingPleaseWait.get()) w->SetActive(false);
       co_return;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/SongTrouble.h"
 #include "engine/audio.h"
 #include "engine/object.h"
 
@@ -99,6 +100,7 @@ class GameManager : public eng::Component {
   float switchIntervalTimeTemp = 0;
   float switchIntervalTime = 50;
   eng::AudioSource* myAudioSource = nullptr;
+  SongTroubleReport songTrouble;  // says when a song cannot be played
   std::string songFilesLocation;
   std::string nameToPlayWithPath;
   bool isPlaying = false;
@@ -111,6 +113,7 @@ class GameManager : public eng::Component {
   void Awake() override;
   void Start() override;
   void Update() override;
+  void OnDestroy() override;
 
   // [SECTION] Per-frame handlers
   void UpdateMainMenu();

@@ -1,7 +1,10 @@
 // Song playback: presets by index, slot songs from their files, titles.
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include "engine/audio.h"
+#include "engine/notices.h"
 #include "gm_fixture.h"
 
 namespace {
@@ -141,6 +144,62 @@ TEST_F(GameManagerTest, AFailedLoadLogsAndHidesTheWaitSign) {
   EXPECT_TRUE(h->Logged("No Audio Error"));
   EXPECT_FALSE(h->Find("LoadingPleaseWait")->activeSelf());
   EXPECT_FALSE(source().isPlaying());
+}
+
+// The play screen's word when a song cannot be played: the notice, once per song.
+std::string SongNotice() {
+  for (const auto& n : eng::Notices::all())
+    if (n.id == "song") return n.text;
+  return "";
+}
+
+TEST_F(GameManagerTest, ASongMovedAwaySaysOnceWhichFileIsMissingUntilASongPlaysAgain) {
+  const std::string song = test::WriteTone(h->home() + "/Music/Imported.wav", 1.0);
+  std::filesystem::rename(song, h->home() + "/Imported.wav");
+  Prefs::SetString("CustomSong30Path", song);
+  auto& g = Open(GameManager::GM_MAIN_MENU);
+  h->Frames(1);
+  g.PlaySongCustom(30);
+  h->Frames(5);
+  EXPECT_EQ(h->CountLogged("No Audio Error"), 1);
+  EXPECT_TRUE(h->LoggedContaining("The song at file://" + song + " could not be played ("));
+  EXPECT_EQ(SongNotice(), "This song can't be played: its file \"Imported.wav\" is missing.");
+  EXPECT_FALSE(h->Find("LoadingPleaseWait")->activeSelf());
+  EXPECT_FALSE(source().isPlaying());
+  // Back where it was, it plays, and the notice goes.
+  std::filesystem::rename(h->home() + "/Imported.wav", song);
+  g.PlaySongCustom(30);
+  h->Frames(2);
+  EXPECT_TRUE(source().isPlaying());
+  EXPECT_EQ(SongNotice(), "");
+  eng::Notices::ClearAll();
+}
+
+TEST_F(GameManagerTest, ASongThatBreaksOffAfterItStartedStopsAndSaysSoAndLeavingTheScreenClearsIt) {
+  // Long enough to stream: each play reads the file afresh.
+  const std::string song = test::WriteTone(h->home() + "/Music/Long.wav", 8.0);
+  Prefs::SetString("CustomSong30Path", song);
+  auto& g = Open(GameManager::GM_MAIN_MENU);
+  h->Frames(1);
+  g.PlaySongCustom(30);
+  h->Frames(2);
+  ASSERT_TRUE(source().isPlaying());
+  // The period ends; the file goes; the next press plays the same clip again.
+  source().Stop();
+  std::filesystem::remove(song);
+  source().Play();
+  for (int i = 0; i < 300 && source().isPlaying(); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    h->Frames(1);
+  }
+  h->Frames(1);
+  EXPECT_FALSE(source().isPlaying());
+  EXPECT_EQ(h->CountLogged("No Audio Error"), 1);
+  EXPECT_EQ(SongNotice(), "This song can't be played: its file \"Long.wav\" is missing.");
+  eng::SceneManager::Register(2, "Elsewhere", [](eng::Scene& s) { s.CreateObject("Nothing"); });
+  h->Load("Elsewhere");
+  h->Frames(1);
+  EXPECT_EQ(SongNotice(), "") << "the notice belongs to the screen that played the song";
 }
 
 TEST_F(GameManagerTest, RecordedNamesNeverLeaveTheRecordingsFolder) {

@@ -24,6 +24,7 @@ const std::vector<Song>& Songs() {
       {"Live.MP3", "Live.MP3", 2},
       {"More Songs/rainy.mp3", "Rainy\nDay", 2},
       {"More Songs/quiet.opus", "Quiet Time", 2},
+      {"More Songs/whistle.m4a", "Whistle Tune", 2},
       {"broken.mp3", nullptr, 0},   // not audio: listed, fails to play
       {"notes.txt", nullptr, 0},    // not a song file: not listed
       {".hidden.ogg", nullptr, 0},  // hidden: not listed

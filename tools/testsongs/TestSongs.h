@@ -1,7 +1,7 @@
-// A small music folder for the import tests, made at test time: short tones in every
-// format the app lists (WAV, Ogg Vorbis, FLAC, MP3, Opus), with and without title tags,
-// a file name with spaces, "#", "%" and non-ASCII letters, a subfolder, and files the
-// picker must leave out or fail to play.
+// A small music folder for the import tests, made at test time: short tones in the
+// formats the app lists (WAV, Ogg Vorbis, FLAC, MP3, Opus, AAC in .m4a), with and
+// without title tags, a file name with spaces, "#", "%" and non-ASCII letters, a
+// subfolder, and files the picker must leave out or fail to play.
 #pragma once
 #include <string>
 #include <vector>

@@ -156,7 +156,7 @@ TEST_F(TestSongsFolder, SubfoldersOpenAndCloseAndTheirSongsImportOnOneLine) {
   h.Frames(2);
   TapRow(0);
   h.Frames(1);
-  EXPECT_EQ(Shown(), (std::vector<std::string>{"Back to Music", "Quiet Time", "Rainy Day"}));
+  EXPECT_EQ(Shown(), (std::vector<std::string>{"Back to Music", "Quiet Time", "Rainy Day", "Whistle Tune"}));
   EXPECT_EQ(h.scene().name(), "SongPicker");
   TapRow(0);
   h.Frames(1);
@@ -203,7 +203,8 @@ TEST_F(TestSongsFolder, NamesWithSpacesHashPercentAndAccentsPlayAndABrokenFileSa
     bool plays;
   };
   for (const Case& c : {Case{"Zoë's #1 100% mix.flac", true}, Case{"More Songs/quiet.opus", true},
-                        Case{"More Songs/rainy.mp3", true}, Case{"broken.mp3", false}}) {
+                        Case{"More Songs/rainy.mp3", true}, Case{"More Songs/whistle.m4a", true},
+                        Case{"broken.mp3", false}}) {
     SCOPED_TRACE(c.file);
     Prefs::DeleteAll();
     h.ClearLog();
