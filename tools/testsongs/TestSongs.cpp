@@ -119,6 +119,14 @@ namespace {
 
 }  // namespace
 
+bool WriteSeeds(const std::string& dir, std::string& why) {
+  std::error_code ec;
+  fs::create_directories(fs::u8path(dir), ec);
+  for (const char* ext : {"wav", "aiff", "flac", "ogg", "opus", "mp3", "m4a", "aac", "wma"})
+    if (!WriteTone(dir + "/seed." + ext, 0.1, why)) return false;
+  return true;
+}
+
 bool WriteTestSongs(const std::string& dir, std::string& why) {
   std::error_code ec;
   double hz = 330;

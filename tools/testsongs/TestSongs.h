@@ -25,4 +25,7 @@ bool WriteTestSongs(const std::string& dir, std::string& why);
 // FFmpeg's own encoders.
 bool WriteTone(const std::string& path, double seconds, std::string& why, double hz = 440);
 
+// "seed.EXT", a tenth of a second, for each extension WriteTone takes (made if missing).
+bool WriteSeeds(const std::string& dir, std::string& why);
+
 }  // namespace testsongs
