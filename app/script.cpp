@@ -71,7 +71,7 @@ struct Driver {
   }
   void DumpTexts() {
     for (const eng::Ref<eng::TextMesh>& t : eng::Render::lastDrawnTexts())
-      if (eng::TextMesh* m = t.get()) out << "text " << m->gameObject().name << ' ' << OneLine(m->text) << '\n';
+      if (eng::TextMesh* m = t.get()) out << "text " << m->gameObject().name << ' ' << OneLine(m->shownText()) << '\n';
   }
   static std::string OneLine(const std::string& s) {
     std::string r;

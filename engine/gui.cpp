@@ -18,6 +18,7 @@
 #include "engine/object.h"
 #include "engine/platform.h"
 #include "engine/render.h"
+#include "engine/text.h"
 #include "engine/time.h"
 
 // Index:
@@ -38,8 +39,6 @@ namespace {
 // [SECTION] State
 
 constexpr float kW = Platform::kScreenWidth, kH = Platform::kScreenHeight;
-constexpr const char* kFontRegular = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-constexpr const char* kFontBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 
 struct Font {
   int size;
@@ -83,6 +82,16 @@ struct State {
   std::vector<Container> stack;
 
   std::vector<Font> fonts;  // what the atlas holds or should hold
+  // Characters beyond kGlyphRanges that a text needed, sorted; each font holds them, drawn
+  // by DejaVu Sans or by the face engine/text.h finds for them.
+  std::vector<ImWchar> extra;
+  std::vector<ImWchar> mainRanges;  // what the atlas was built from: it keeps pointing at them
+  struct FaceRanges {
+    const FontFace* face;
+    std::vector<ImWchar> ranges;
+  };
+  std::vector<FaceRanges> faceRanges[2];  // regular, bold
+  std::vector<std::pair<const FontFace*, std::vector<char>>> fontFiles;  // read for the build
   bool atlasDirty = true;
   SDL_Texture* atlas = nullptr;
   std::uint64_t atlasGeneration = 0;
@@ -148,24 +157,84 @@ void FreeAtlasTexture() {
   g.atlas = nullptr;
 }
 
+// A pair of ranges for each run of consecutive characters, ended by 0.
+void AppendRanges(std::vector<ImWchar>& out, ImWchar c) {
+  if (out.size() >= 2 && out.back() + 1 == c) out.back() = c;
+  else out.insert(out.end(), {c, c});
+}
+
+// The file's bytes, read once for this build: every size of a face shares them.
+char* FontFile(const FontFace& face, int* size) {
+  for (auto& [f, bytes] : g.fontFiles)
+    if (f == &face) {
+      *size = static_cast<int>(bytes.size());
+      return bytes.empty() ? nullptr : bytes.data();
+    }
+  std::vector<char> bytes;
+  if (FILE* in = std::fopen(face.path.c_str(), "rb")) {
+    char chunk[65536];
+    for (std::size_t n; (n = std::fread(chunk, 1, sizeof chunk, in)) > 0;) bytes.insert(bytes.end(), chunk, chunk + n);
+    std::fclose(in);
+  }
+  if (bytes.empty()) WarnOnce("GUI: cannot read the font " + face.path);
+  g.fontFiles.emplace_back(&face, std::move(bytes));
+  *size = static_cast<int>(g.fontFiles.back().second.size());
+  return g.fontFiles.back().second.empty() ? nullptr : g.fontFiles.back().second.data();
+}
+
+// The ranges of the main fonts (kGlyphRanges and every extra character: a face skips what
+// it lacks) and of each face that draws extra characters DejaVu Sans lacks.
+void BuildRanges() {
+  g.mainRanges.assign(std::begin(kGlyphRanges), std::end(kGlyphRanges) - 1);
+  for (ImWchar c : g.extra) AppendRanges(g.mainRanges, c);
+  g.mainRanges.push_back(0);
+  for (int bold = 0; bold < 2; ++bold) {
+    auto& faces = g.faceRanges[bold];
+    faces.clear();
+    for (ImWchar c : g.extra) {
+      if (Fonts::MainHas(c)) continue;
+      const FontFace& face = Fonts::For(c, bold != 0);
+      if (face.main) continue;
+      auto it = std::find_if(faces.begin(), faces.end(), [&](const State::FaceRanges& f) { return f.face == &face; });
+      if (it == faces.end()) it = faces.insert(faces.end(), {&face, {}});
+      AppendRanges(it->ranges, c);
+    }
+    for (auto& f : faces) f.ranges.push_back(0);
+  }
+}
+
 // Rebuilds the atlas with every wanted font; between frames only.
 void BuildAtlas() {
   ImFontAtlas* atlas = ImGui::GetIO().Fonts;
   atlas->Clear();
-  const bool haveRegular = std::filesystem::exists(kFontRegular), haveBold = std::filesystem::exists(kFontBold);
+  g.fontFiles.clear();
+  BuildRanges();
+  const bool haveRegular = std::filesystem::exists(Fonts::Main(false).path);
+  const bool haveBold = std::filesystem::exists(Fonts::Main(true).path);
   if (!haveRegular || !haveBold) WarnOnce("GUI: DejaVu Sans is not installed (fonts-dejavu-core); texts use a plain font");
   std::sort(g.fonts.begin(), g.fonts.end(),
             [](const Font& a, const Font& b) { return a.bold != b.bold ? !a.bold : a.size < b.size; });
   for (Font& f : g.fonts) {
     f.font = nullptr;
-    const char* path = f.bold ? kFontBold : kFontRegular;
     if (!(f.bold ? haveBold : haveRegular)) continue;
     ImFontConfig cfg;
     // Glyphs at their drawn size, on whole pixels: the software renderer copies them unscaled.
     cfg.OversampleH = cfg.OversampleV = 1;
     cfg.PixelSnapH = true;
+    cfg.FontDataOwnedByAtlas = false;  // g.fontFiles holds the bytes until the next build
     std::snprintf(cfg.Name, sizeof cfg.Name, "DejaVu Sans%s %dpx", f.bold ? " Bold" : "", f.size);
-    f.font = atlas->AddFontFromFileTTF(path, static_cast<float>(f.size), &cfg, kGlyphRanges);
+    int bytes = 0;
+    char* data = FontFile(Fonts::Main(f.bold), &bytes);
+    if (!data) continue;
+    f.font = atlas->AddFontFromMemoryTTF(data, bytes, static_cast<float>(f.size), &cfg, g.mainRanges.data());
+    // What DejaVu Sans lacks, from the faces that have it, merged into the same font.
+    for (const State::FaceRanges& extra : g.faceRanges[f.bold ? 1 : 0]) {
+      ImFontConfig more = cfg;
+      more.MergeMode = true;
+      more.FontNo = extra.face->index;
+      if (char* d = FontFile(*extra.face, &bytes))
+        atlas->AddFontFromMemoryTTF(d, bytes, static_cast<float>(f.size), &more, extra.ranges.data());
+    }
   }
   ImFont* fallback = atlas->Fonts.empty() ? atlas->AddFontDefault() : nullptr;
   for (Font& f : g.fonts)
@@ -218,6 +287,35 @@ ImFont* FontFor(int size, bool bold) {
   ImFont* f = FontNear(size, bold, &exact);
   if (!exact) WantFont(size, bold);
   return f;
+}
+
+// Beyond the first ranges the atlas takes this many characters at most: each is drawn at
+// every size, and the atlas is built again with each new one.
+constexpr std::size_t kMaxExtraChars = 4096;
+
+// Characters of a text that the atlas lacks join it before the next frame, once each
+// (ImGui's fonts hold only the characters they were built with; until then they show as
+// "?"). A steady frame finds them all and allocates nothing.
+void NoteChars(const ImFont* font, const char* b, const char* e) {
+  for (const char* p = b; p < e;) {
+    if (static_cast<unsigned char>(*p) < 0x80) {
+      ++p;
+      continue;
+    }
+    unsigned int c = 0;
+    p += std::max(1, ImTextCharFromUtf8(&c, p, e));
+    if (c > IM_UNICODE_CODEPOINT_MAX || c == IM_UNICODE_CODEPOINT_INVALID) continue;
+    const auto ch = static_cast<ImWchar>(c);
+    if (font->FindGlyphNoFallback(ch)) continue;
+    auto it = std::lower_bound(g.extra.begin(), g.extra.end(), ch);
+    if (it != g.extra.end() && *it == ch) continue;  // asked for already, and no face has it
+    if (g.extra.size() >= kMaxExtraChars) {
+      WarnOnce("GUI: the font atlas holds as many characters as it may; others show as \"?\"");
+      continue;
+    }
+    g.extra.insert(it, ch);
+    g.atlasDirty = true;
+  }
 }
 
 }  // namespace
@@ -399,9 +497,11 @@ void Gui::Shutdown() {
   if (g.clipboard) SDL_free(g.clipboard);
   // The wanted fonts stay for the next start.
   std::vector<Font> fonts = std::move(g.fonts);
+  std::vector<ImWchar> extra = std::move(g.extra);
   std::vector<std::string> warned = std::move(g.warned);
   g = State();
   g.fonts = std::move(fonts);
+  g.extra = std::move(extra);
   g.warned = std::move(warned);
   for (Font& f : g.fonts) f.font = nullptr;
   g.atlasDirty = true;
@@ -575,7 +675,8 @@ int ForEachLine(ImFont* font, float size, const char* b, const char* e, float wr
 struct TextFit {
   ImFont* font;
   float size;
-  float wrap;  // 0: no wrapping
+  float wrap;                 // 0: no wrapping
+  const char* cut = nullptr;  // set: one line, drawn up to here and then an ellipsis
 };
 
 ImVec2 Measure(const TextFit& f, const char* b, const char* e) {
@@ -586,18 +687,22 @@ ImVec2 Measure(const TextFit& f, const char* b, const char* e) {
   return ImVec2(w, static_cast<float>(std::max(n, 1)) * f.size);
 }
 
-// The style's size, or the largest smaller one (in 2-pixel steps, down to half) at which
-// the text fits the box, on one line or wrapped.
+constexpr const char* kEllipsis = "\u2026";
+const char* EllipsisEnd() { return kEllipsis + std::strlen(kEllipsis); }
+
+// The style's size, or the largest smaller one (in 2-pixel steps, down to the style's
+// floor) at which the text fits the box, on one line or wrapped; at the floor a text that
+// still does not fit is one line cut with an ellipsis.
 TextFit FitText(const GuiStyle& st, ImVec2 box, const char* b, const char* e) {
   TextFit fit{FontFor(st.fontSize, st.bold), static_cast<float>(st.fontSize), st.wordWrap ? box.x : 0};
   if (!st.shrinkToFit) return fit;
-  const int smallest = std::max(8, st.fontSize / 2);
+  const int smallest = Fonts::ShrinkFloor(st.fontSize, st.minFontSize);
   // Measured with the nearest font the atlas has; only the size chosen is asked for.
   auto chosen = [&](TextFit f, int size) {
     f.font = FontFor(size, st.bold);
     return f;
   };
-  for (int size = st.fontSize;; size -= 2) {
+  for (int size = st.fontSize;; size = std::max(size - 2, smallest)) {
     TextFit one{FontNear(size, st.bold), static_cast<float>(size), 0};
     ImVec2 m = Measure(one, b, e);
     if (m.x <= box.x + 0.5f && m.y <= box.y + 0.5f) return chosen(one, size);
@@ -606,29 +711,59 @@ TextFit FitText(const GuiStyle& st, ImVec2 box, const char* b, const char* e) {
       m = Measure(wrapped, b, e);
       if (m.x <= box.x + 0.5f && m.y <= box.y + 0.5f) return chosen(wrapped, size);
     }
-    if (size - 2 < smallest) return chosen(st.wordWrap ? TextFit{one.font, one.size, box.x} : one, size);
+    if (size <= smallest) break;
   }
+  TextFit one{FontNear(smallest, st.bold), static_cast<float>(smallest), 0};
+  const char* lineEnd = static_cast<const char*>(std::memchr(b, '\n', static_cast<std::size_t>(e - b)));
+  if (!lineEnd) lineEnd = e;
+  const float room = box.x + 0.5f - one.font->CalcTextSizeA(one.size, FLT_MAX, 0, kEllipsis, EllipsisEnd()).x;
+  const char* cut = b;
+  if (room > 0) one.font->CalcTextSizeA(one.size, room, 0, b, lineEnd, &cut);
+  while (cut > b && (*cut & 0xC0) == 0x80) --cut;  // never inside a character
+  while (cut > b && cut[-1] == ' ') --cut;
+  one.cut = cut;
+  return chosen(one, smallest);
 }
 
-void DrawText(ImDrawList* dl, const GuiStyle& st, const ImRect& bb, std::string_view text) {
-  if (text.empty() || st.textColor.a <= 0) return;
+// Draws the text of a control; returns where it was cut, or null.
+const char* DrawText(ImDrawList* dl, const GuiStyle& st, const ImRect& bb, std::string_view text) {
+  if (text.empty() || st.textColor.a <= 0) return nullptr;
   const char* b = text.data();
   const char* e = b + text.size();
   const ImRect box = Grow(bb, st.overflow);
   const ImRect inner = Shrink(box, st.padding);
   TextFit fit = FitText(st, inner.GetSize(), b, e);
-  ImVec2 size = Measure(fit, b, e);
+  NoteChars(fit.font, b, e);
   const int a = static_cast<int>(st.alignment);
   const int col = a % 3, row = a / 3;  // 0 left / upper, 1 centre / middle, 2 right / lower
-  float y = inner.Min.y + (inner.GetHeight() - size.y) * 0.5f * static_cast<float>(row);
   const ImVec4 clip(box.Min.x, box.Min.y, box.Max.x, box.Max.y);
   const ImU32 colour = ToU32(st.textColor);
+  if (fit.cut) {
+    const float w = fit.font->CalcTextSizeA(fit.size, FLT_MAX, 0, b, fit.cut).x;
+    const float full = w + fit.font->CalcTextSizeA(fit.size, FLT_MAX, 0, kEllipsis, EllipsisEnd()).x;
+    const float x = std::floor(inner.Min.x + (inner.GetWidth() - full) * 0.5f * static_cast<float>(col));
+    const float y = std::floor(inner.Min.y + (inner.GetHeight() - fit.size) * 0.5f * static_cast<float>(row));
+    dl->AddText(fit.font, fit.size, ImVec2(x, y), colour, b, fit.cut, 0, &clip);
+    dl->AddText(fit.font, fit.size, ImVec2(x + w, y), colour, kEllipsis, EllipsisEnd(), 0, &clip);
+    return fit.cut;
+  }
+  ImVec2 size = Measure(fit, b, e);
+  float y = inner.Min.y + (inner.GetHeight() - size.y) * 0.5f * static_cast<float>(row);
   ForEachLine(fit.font, fit.size, b, e, fit.wrap, [&](const char* lb, const char* le) {
     float w = fit.font->CalcTextSizeA(fit.size, FLT_MAX, 0, lb, le).x;
     float x = inner.Min.x + (inner.GetWidth() - w) * 0.5f * static_cast<float>(col);
     dl->AddText(fit.font, fit.size, ImVec2(std::floor(x), std::floor(y)), colour, lb, le, 0, &clip);
     y += fit.size;
   });
+  return nullptr;
+}
+
+// The control recorded last shows its text cut (what `dump gui` lists is what is drawn).
+void RecordCut(std::string_view text, const char* cut) {
+  if (!cut || g.drawnCount == 0) return;
+  std::string& shown = g.drawn[g.drawnCount - 1].text;
+  shown.assign(text.data(), static_cast<std::size_t>(cut - text.data()));
+  shown.append(kEllipsis);
 }
 
 }  // namespace
@@ -648,7 +783,7 @@ void Gui::Label(Rect r, std::string_view text, const GuiStyle& st) {
   Record(Kind::Label, bb, st.name, text);
   ImDrawList* dl = ImGui::GetWindowDrawList();
   DrawBackground(dl, st, bb, false);
-  DrawText(dl, st, bb, text);
+  RecordCut(text, DrawText(dl, st, bb, text));
 }
 
 bool Gui::Button(Rect r, std::string_view text, std::string_view style) {
@@ -668,7 +803,7 @@ bool Gui::Button(Rect r, std::string_view text, const GuiStyle& st) {
   if (ImGui::ItemAdd(bb, id)) pressed = ImGui::ButtonBehavior(bb, id, &hovered, &held);
   ImDrawList* dl = ImGui::GetWindowDrawList();
   DrawBackground(dl, st, bb, held && hovered);
-  DrawText(dl, st, bb, text);
+  RecordCut(text, DrawText(dl, st, bb, text));
   return pressed;
 }
 
@@ -747,6 +882,7 @@ bool EditText(Rect r, std::string& text, const GuiStyle& st, bool multiline) {
   ImGui::PopFont();
   ImGui::PopID();
   if (g.nameCount > 0 && g.names[g.nameCount - 1].id == id) g.names[g.nameCount - 1].id = itemId;
+  NoteChars(font, text.data(), text.data() + text.size());
   Record(multiline ? Gui::Kind::Area : Gui::Kind::Field, bb, st.name, text);
   return changed;
 }
@@ -832,7 +968,7 @@ Rect Gui::BeginWindow(int id, Rect r, std::string_view title, std::string_view s
   ImDrawList* dl = ImGui::GetWindowDrawList();
   if (st.image)
     if (SDL_Texture* t = st.image->sdl()) dl->AddImage(reinterpret_cast<ImTextureID>(t), bb.Min, bb.Max);
-  DrawText(dl, st, bb, title);
+  RecordCut(title, DrawText(dl, st, bb, title));
   g.stack.push_back({Container::Window, bb.Min});
   return r;
 }

@@ -48,7 +48,7 @@ struct Edges {
 // picture stretched over it, then its text inside `padding` of it.
 struct GuiStyle {
   std::string name;
-  int fontSize = 20;  // pixel height of DejaVu Sans; one font per size and weight
+  int fontSize = 20;  // pixel height of DejaVu Sans (engine/text.h); one font per size and weight
   bool bold = false;
   Color textColor{1, 1, 1, 1};
   Color background{0, 0, 0, 0};        // flat fill; alpha 0: none
@@ -61,8 +61,12 @@ struct GuiStyle {
   TextAnchor alignment = TextAnchor::UpperLeft;
   Edges padding{4, 4, 2, 2};
   Edges overflow{};
-  bool wordWrap = false;     // break lines at the rectangle's width
-  bool shrinkToFit = false;  // a text too big for the rectangle gets a smaller font, never cut
+  bool wordWrap = false;  // break lines at the rectangle's width
+  // A text too big for the rectangle gets a smaller font, down to `minFontSize` (0:
+  // Fonts::ShrinkFloor of `fontSize`, engine/text.h); one still too big there is drawn
+  // on one line, cut with an ellipsis.
+  bool shrinkToFit = false;
+  int minFontSize = 0;
 };
 
 // The styles of a screen: one per kind of control and any number of named ones.

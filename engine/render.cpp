@@ -24,14 +24,13 @@
 #include "engine/physics.h"
 #include "engine/platform.h"
 #include "engine/scene.h"
+#include "engine/text.h"
 #include "engine/time.h"
 
 namespace eng {
 namespace {
 
 constexpr int kW = Platform::kScreenWidth, kH = Platform::kScreenHeight;
-constexpr const char* kFontRegular = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-constexpr const char* kFontBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 
 // A picture that has not been on show for this many frames gives its pixels back (it
 // decodes again when it is needed); its scaled cells go a second after it is hidden.
@@ -72,21 +71,111 @@ std::vector<Renderer*>& Renderers() {
 }
 std::uint64_t g_rendererSeq = 0;
 
-std::map<std::tuple<int, bool, int>, TTF_Font*>& Fonts() {
-  static std::map<std::tuple<int, bool, int>, TTF_Font*> fonts;
+// One open font per face, size, weight and outline.
+std::map<std::tuple<const FontFace*, int, bool, int>, TTF_Font*>& FontCache() {
+  static std::map<std::tuple<const FontFace*, int, bool, int>, TTF_Font*> fonts;
   return fonts;
 }
 
-TTF_Font* GetFont(int size, bool bold, int outline) {
+TTF_Font* GetFont(const FontFace& face, int size, bool bold, int outline) {
   if (!g_ttf || size <= 0) return nullptr;
-  auto key = std::make_tuple(size, bold, outline);
-  auto it = Fonts().find(key);
-  if (it != Fonts().end()) return it->second;
-  TTF_Font* f = TTF_OpenFont(bold ? kFontBold : kFontRegular, size);
-  if (!f) LogError(std::string("Text: cannot open the DejaVu Sans font: ") + TTF_GetError());
-  else if (outline > 0) TTF_SetFontOutline(f, outline);
-  Fonts()[key] = f;  // a failure is remembered too, so it is reported once
+  auto key = std::make_tuple(&face, size, bold, outline);
+  auto it = FontCache().find(key);
+  if (it != FontCache().end()) return it->second;
+  TTF_Font* f = TTF_OpenFontIndex(face.path.c_str(), size, face.index);
+  if (!f) {
+    LogError("Text: cannot open the font " + face.path + ": " + TTF_GetError());
+  } else {
+    if (bold && !face.bold) TTF_SetFontStyle(f, TTF_STYLE_BOLD);  // a face without a bold one is emboldened
+    if (outline > 0) TTF_SetFontOutline(f, outline);
+  }
+  FontCache()[key] = f;  // a failure is remembered too, so it is reported once
   return f;
+}
+
+TTF_Font* GetFont(int size, bool bold, int outline) { return GetFont(Fonts::Main(bold), size, bold, outline); }
+
+// A line split where the face that draws it changes (DejaVu Sans, or a face that has
+// the characters it lacks).
+struct Run {
+  const FontFace* face;
+  std::size_t begin, end;
+};
+
+void SplitRuns(std::string_view line, bool bold, std::vector<Run>& out) {
+  out.clear();
+  const FontFace& main = Fonts::Main(bold);
+  const char* const b = line.data();
+  const char* const e = b + line.size();
+  for (const char* p = b; p < e;) {
+    const char* start = p;
+    const char32_t c = Fonts::Next(p, e);
+    const FontFace* f = c < 0x180 ? &main : &Fonts::For(c, bold);
+    if (!out.empty() && out.back().face == f) out.back().end = static_cast<std::size_t>(p - b);
+    else out.push_back({f, static_cast<std::size_t>(start - b), static_cast<std::size_t>(p - b)});
+  }
+}
+
+// Pixel width of one line as TextSurface draws it; -1 when it cannot be measured.
+int LineWidth(std::string_view line, int fontSize, bool bold, int outlineWidth) {
+  std::vector<Run> runs;
+  SplitRuns(line, bold, runs);
+  int total = 0;
+  for (const Run& r : runs) {
+    TTF_Font* f = GetFont(*r.face, fontSize, bold, 0);
+    const std::string part(line.substr(r.begin, r.end - r.begin));
+    int w = 0, h = 0;
+    if (!f || TTF_SizeUTF8(f, part.c_str(), &w, &h) != 0) return -1;
+    total += w + 2 * std::max(0, outlineWidth);
+  }
+  return total;
+}
+
+// The widest line of a text, in pixels at its own size.
+int TextWidth(const std::string& text, int fontSize, bool bold, int outlineWidth) {
+  int widest = 0;
+  for (std::size_t b = 0;;) {
+    const std::size_t e = text.find('\n', b);
+    const std::string_view line = std::string_view(text).substr(b, e == std::string::npos ? std::string::npos : e - b);
+    widest = std::max(widest, LineWidth(line, fontSize, bold, outlineWidth));
+    if (e == std::string::npos) return widest;
+    b = e + 1;
+  }
+}
+
+// Each line wider than `width` pixels cut after the most whole characters that leave room
+// for an ellipsis (blanks before it dropped).
+std::string CutToWidth(const std::string& text, float width, int fontSize, bool bold, int outlineWidth) {
+  std::string out;
+  for (std::size_t b = 0;;) {
+    const std::size_t e = text.find('\n', b);
+    const std::string line = text.substr(b, e == std::string::npos ? std::string::npos : e - b);
+    if (LineWidth(line, fontSize, bold, outlineWidth) <= width) {
+      out += line;
+    } else {
+      std::vector<std::size_t> ends;  // the byte after each character
+      for (const char* p = line.data(); p < line.data() + line.size();) {
+        Fonts::Next(p, line.data() + line.size());
+        ends.push_back(static_cast<std::size_t>(p - line.data()));
+      }
+      auto cut = [&](std::size_t chars) {
+        std::string s = line.substr(0, chars ? ends[chars - 1] : 0);
+        while (!s.empty() && s.back() == ' ') s.pop_back();
+        return s + std::string(Fonts::kEllipsis);
+      };
+      std::size_t lo = 0, hi = ends.size();  // the most characters that fit lie in [lo, hi)
+      while (hi - lo > 1) {
+        const std::size_t mid = (lo + hi) / 2;
+        const int w = LineWidth(cut(mid), fontSize, bold, outlineWidth);
+        if (w >= 0 && w <= width) lo = mid;
+        else hi = mid;
+      }
+      out += cut(lo);
+    }
+    if (e == std::string::npos) return out;
+    out += '\n';
+    b = e + 1;
+  }
 }
 
 Uint8 Byte(float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
@@ -952,7 +1041,8 @@ bool SpriteManager::Build(std::uint32_t index, const View& view, DrawQuad& q) {
 // [SECTION] Text
 void TextMesh::Refresh() {
   bool same = text == shownText_ && fontSize == shownSize_ && bold == shownBold_ && outlineWidth == shownOutline_ &&
-              color == shownColor_ && outlineColor == shownOutlineColor_;
+              color == shownColor_ && outlineColor == shownOutlineColor_ && maxWidth == shownMaxWidth_ &&
+              minFontSize == shownMin_;
   // Also a text that could not be drawn: trying again each frame would only log again.
   if (same && shownGeneration_ == Render::generation() && (!tex_ || tex_->sdl())) return;
   shownText_ = text;
@@ -961,15 +1051,29 @@ void TextMesh::Refresh() {
   shownOutline_ = outlineWidth;
   shownColor_ = color;
   shownOutlineColor_ = outlineColor;
+  shownMaxWidth_ = maxWidth;
+  shownMin_ = minFontSize;
   shownGeneration_ = Render::generation();
   tex_.reset();
+  drawn_.clear();
   if (text.empty()) return;
-  SDL_Surface* out = Render::TextSurface(Render::ShortenText(text, kMaxDrawnChars), fontSize, bold, color,
-                                         outlineWidth, outlineColor);
+  drawn_ = Render::ShortenText(text, kMaxDrawnChars);
+  if (maxWidth > 0 && fontSize > 0) {
+    // Shown no smaller than the floor: at full size a line may be this wide.
+    const float widest = maxWidth * static_cast<float>(fontSize) / static_cast<float>(Fonts::ShrinkFloor(fontSize, minFontSize));
+    if (static_cast<float>(TextWidth(drawn_, fontSize, bold, outlineWidth)) > widest)
+      drawn_ = CutToWidth(drawn_, widest, fontSize, bold, outlineWidth);
+  }
+  SDL_Surface* out = Render::TextSurface(drawn_, fontSize, bold, color, outlineWidth, outlineColor);
   if (!out) return;
   tex_ = Texture::FromSurface(out, "text");
   SDL_FreeSurface(out);
   ++renders_;
+}
+
+const std::string& TextMesh::shownText() {
+  Refresh();
+  return drawn_;
 }
 
 Vec2 TextMesh::drawnSize() {
@@ -1041,34 +1145,75 @@ SDL_Surface* LinesSurface(const std::string& text, int fontSize, bool bold, Colo
 }
 }  // namespace
 
-SDL_Surface* Render::TextSurface(const std::string& text, int fontSize, bool bold, Color color, int outlineWidth,
-                                 Color outlineColor) {
-  TTF_Font* fill = GetFont(fontSize, bold, 0);
-  if (!fill || text.empty()) return nullptr;
-  if (text.find('\n') != std::string::npos) return LinesSurface(text, fontSize, bold, color, outlineWidth, outlineColor);
-  SDL_Surface* face = TTF_RenderUTF8_Blended(fill, text.c_str(), ToSdl(color));
-  if (!face) {
-    LogError("Text: cannot draw \"" + ShortenText(text, 60) + "\" (" + std::to_string(text.size()) +
+namespace {
+// One run of one face: its letters over their outline, if any.
+SDL_Surface* RunSurface(const FontFace& face, const std::string& text, int fontSize, bool bold, Color color,
+                        int outlineWidth, Color outlineColor) {
+  TTF_Font* fill = GetFont(face, fontSize, bold, 0);
+  if (!fill) return nullptr;
+  SDL_Surface* letters = TTF_RenderUTF8_Blended(fill, text.c_str(), ToSdl(color));
+  if (!letters) {
+    LogError("Text: cannot draw \"" + Render::ShortenText(text, 60) + "\" (" + std::to_string(text.size()) +
              " bytes): " + TTF_GetError());
     return nullptr;
   }
-  if (outlineWidth <= 0) return face;
-  TTF_Font* edgeFont = GetFont(fontSize, bold, outlineWidth);
+  if (outlineWidth <= 0) return letters;
+  TTF_Font* edgeFont = GetFont(face, fontSize, bold, outlineWidth);
   SDL_Surface* edge = edgeFont ? TTF_RenderUTF8_Blended(edgeFont, text.c_str(), ToSdl(outlineColor)) : nullptr;
-  if (!edge) return face;
+  if (!edge) return letters;
   SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, edge->w, edge->h, 32, SDL_PIXELFORMAT_ARGB8888);
   if (out) {
     // The outline is copied as it is (blending onto the blank surface would darken its
     // soft edge), then the letters are blended over it.
     SDL_SetSurfaceBlendMode(edge, SDL_BLENDMODE_NONE);
     SDL_BlitSurface(edge, nullptr, out, nullptr);
-    SDL_SetSurfaceBlendMode(face, SDL_BLENDMODE_BLEND);
-    SDL_Rect at{outlineWidth, outlineWidth, face->w, face->h};
-    SDL_BlitSurface(face, nullptr, out, &at);
+    SDL_SetSurfaceBlendMode(letters, SDL_BLENDMODE_BLEND);
+    SDL_Rect at{outlineWidth, outlineWidth, letters->w, letters->h};
+    SDL_BlitSurface(letters, nullptr, out, &at);
   }
   SDL_FreeSurface(edge);
-  if (!out) return face;
-  SDL_FreeSurface(face);
+  if (!out) return letters;
+  SDL_FreeSurface(letters);
+  return out;
+}
+}  // namespace
+
+SDL_Surface* Render::TextSurface(const std::string& text, int fontSize, bool bold, Color color, int outlineWidth,
+                                 Color outlineColor) {
+  if (!GetFont(fontSize, bold, 0) || text.empty()) return nullptr;
+  if (text.find('\n') != std::string::npos) return LinesSurface(text, fontSize, bold, color, outlineWidth, outlineColor);
+  std::vector<Run> runs;
+  SplitRuns(text, bold, runs);
+  if (runs.size() == 1) return RunSurface(*runs[0].face, text, fontSize, bold, color, outlineWidth, outlineColor);
+  // Runs of several faces side by side on one baseline.
+  struct Part {
+    SDL_Surface* s;
+    int ascent;
+  };
+  std::vector<Part> parts;
+  int w = 0, above = 0, below = 0;
+  const int edge = std::max(0, outlineWidth);
+  for (const Run& r : runs) {
+    SDL_Surface* s =
+        RunSurface(*r.face, text.substr(r.begin, r.end - r.begin), fontSize, bold, color, outlineWidth, outlineColor);
+    if (!s) continue;
+    const int ascent = TTF_FontAscent(GetFont(*r.face, fontSize, bold, 0)) + edge;
+    parts.push_back({s, ascent});
+    w += s->w;
+    above = std::max(above, ascent);
+    below = std::max(below, s->h - ascent);
+  }
+  SDL_Surface* out = w > 0 ? SDL_CreateRGBSurfaceWithFormat(0, w, above + below, 32, SDL_PIXELFORMAT_ARGB8888) : nullptr;
+  int x = 0;
+  for (const Part& p : parts) {
+    if (out) {
+      SDL_SetSurfaceBlendMode(p.s, SDL_BLENDMODE_NONE);
+      SDL_Rect at{x, above - p.ascent, p.s->w, p.s->h};
+      SDL_BlitSurface(p.s, nullptr, out, &at);
+    }
+    x += p.s->w;
+    SDL_FreeSurface(p.s);
+  }
   return out;
 }
 
@@ -1218,9 +1363,9 @@ void Render::Shutdown() {
     t->tex_ = nullptr;
   }
   Cache().clear();
-  for (auto& [k, f] : Fonts())
+  for (auto& [k, f] : FontCache())
     if (f) TTF_CloseFont(f);
-  Fonts().clear();
+  FontCache().clear();
   g_drawnTexts.clear();
   if (g_target) SDL_DestroyTexture(g_target);
   g_target = nullptr;

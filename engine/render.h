@@ -270,9 +270,10 @@ class SpriteManager : public Renderer {
 
 // [SECTION] Text
 
-// Text drawn with DejaVu Sans (a line break starts a new, centred line); its picture is redrawn only when what it shows
-// changes (a text that can't be drawn is tried once per change). At most kMaxDrawnChars
-// characters are drawn; a longer text ends in an ellipsis.
+// Text drawn with DejaVu Sans, and characters it lacks with an installed font that has
+// them (engine/text.h); a line break starts a new, centred line. Its picture is redrawn
+// only when what it shows changes (a text that can't be drawn is tried once per change).
+// At most kMaxDrawnChars characters are drawn; a longer text ends in an ellipsis.
 class TextMesh : public Renderer {
  public:
   enum class Anchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
@@ -283,11 +284,16 @@ class TextMesh : public Renderer {
   int outlineWidth = 0;  // pixels of `outlineColor` around the letters
   Color outlineColor{0, 0, 0, 1};
   Anchor anchor = Anchor::MiddleCenter;
-  float maxWidth = 0;  // > 0: a wider text shrinks to fit
+  // > 0: a wider text shrinks to fit, down to `minFontSize` (0: Fonts::ShrinkFloor of
+  // `fontSize`); a line still too wide there is cut with an ellipsis.
+  float maxWidth = 0;
+  int minFontSize = 0;
   static constexpr std::size_t kMaxDrawnChars = 200;
 
   // Pixel size of the current picture (after shrinking), 0 x 0 for empty text.
   Vec2 drawnSize();
+  // The text as the picture shows it: shortened, and cut where it had to be.
+  const std::string& shownText();
   int renderCount() const { return renders_; }
 
   void Gather(std::vector<DrawItem>& out) override;
@@ -296,8 +302,9 @@ class TextMesh : public Renderer {
  private:
   void Refresh();
   std::shared_ptr<Texture> tex_;
-  std::string shownText_;
-  int shownSize_ = -1, shownOutline_ = -1;
+  std::string shownText_, drawn_;
+  int shownSize_ = -1, shownOutline_ = -1, shownMin_ = -1;
+  float shownMaxWidth_ = -1;
   bool shownBold_ = false;
   Color shownColor_{}, shownOutlineColor_{};
   std::uint64_t shownGeneration_ = 0;  // the renderer the picture was made for
@@ -354,8 +361,10 @@ class Render {
 
   static std::uint64_t generation();  // bumps with each renderer start
 
-  // DejaVu Sans on a transparent ARGB surface, with an outline when outlineWidth > 0; a line
-  // break starts a new line, centred under the one before. The caller frees it. Null (with an error line) when the font or the text can't be drawn.
+  // The text on a transparent ARGB surface (DejaVu Sans, and the faces of engine/text.h for
+  // what it lacks), with an outline when outlineWidth > 0; a line break starts a new line,
+  // centred under the one before. The caller frees it. Null (with an error line) when the
+  // font or the text can't be drawn.
   static SDL_Surface* TextSurface(const std::string& utf8, int fontSize, bool bold, Color color, int outlineWidth,
                                   Color outlineColor);
   // The first `chars` characters of a UTF-8 text, with an ellipsis when it was longer.

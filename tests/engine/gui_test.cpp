@@ -169,6 +169,91 @@ TEST_F(GuiTest, TheFontsHoldLatin1AndLatinExtendedA) {
   }
 }
 
+// A title that shrinks to fit does so down to its floor (16 pixels unless the style sets
+// one), then shows as much as fits on one line and an ellipsis.
+TEST_F(GuiTest, AShrinkingLabelStopsAtItsFloorAndIsThenCutWithAnEllipsis) {
+  eng::GuiStyle title = red;
+  title.name = "Title";
+  title.fontSize = 24;
+  title.shrinkToFit = true;
+  title.padding = {0, 0, 0, 0};
+  skin.AddStyle(title);
+  eng::GuiStyle strict = title;
+  strict.name = "Strict";
+  strict.minFontSize = 24;  // never smaller: a text too wide is cut at once
+  skin.AddStyle(strict);
+  eng::GuiStyle wrapped = title;
+  wrapped.name = "Wrapped";
+  wrapped.wordWrap = true;
+  skin.AddStyle(wrapped);
+  const std::string eleven(11, 'W'), hundred(100, 'W');
+  struct Case {
+    const char* style;
+    std::string text;
+    bool cut;
+  } cases[] = {
+      {"Title", "Hello", false},
+      {"Title", eleven, false},  // 24 pixels too wide, whole at a smaller size
+      {"Title", hundred, true},
+      {"Strict", eleven, true},
+      {"Wrapped", "Twinkle Twinkle", false},  // two lines
+      {"Wrapped", hundred, true},             // one line, cut
+      {"Title", "小星星 小星星 小星星 小星星 小星星 小星星", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.style) + " " + c.text);
+    probe->gui = [&] {
+      Gui::SetSkin(&skin);
+      Gui::Label({100, 100, 200, 40}, c.text, c.style);
+    };
+    h.Frames(3);
+    ASSERT_EQ(Gui::LastFrame().size(), 1u);
+    const std::string& shown = Gui::LastFrame()[0].text;
+    if (!c.cut) {
+      EXPECT_EQ(shown, c.text);
+      continue;
+    }
+    ASSERT_GE(shown.size(), 3u);
+    EXPECT_EQ(shown.substr(shown.size() - 3), "\u2026");
+    const std::string kept = shown.substr(0, shown.size() - 3);
+    EXPECT_EQ(c.text.rfind(kept, 0), 0u) << "whole characters from the start";
+    EXPECT_GT(kept.size(), 3u) << "as much as fits";
+  }
+  // A 100-W title is cut later at a smaller floor than at the default one.
+  eng::GuiStyle small = title;
+  small.name = "Small";
+  small.minFontSize = 10;
+  skin.AddStyle(small);
+  std::size_t keptAt[2];
+  for (int i = 0; i < 2; ++i) {
+    probe->gui = [&] {
+      Gui::SetSkin(&skin);
+      Gui::Label({100, 100, 200, 40}, hundred, i == 0 ? "Title" : "Small");
+    };
+    h.Frames(3);
+    keptAt[i] = Gui::LastFrame()[0].text.size();
+  }
+  EXPECT_GT(keptAt[1], keptAt[0]);
+}
+
+// A character beyond the atlas's first ranges (a sign DejaVu Sans has, Chinese from the
+// installed font that has it) joins the atlas once, for every size; one no font has is
+// asked for once too, so the atlas is not built again every frame.
+TEST_F(GuiTest, CharactersATextNeedsJoinTheAtlasOnce) {
+  std::string text = "Smile \u263A";
+  probe->gui = [&] { Gui::Label({0, 0, 600, 40}, text); };
+  h.Frames(3);
+  ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
+  for (ImFont* f : atlas.Fonts) EXPECT_NE(f->FindGlyphNoFallback(0x263A), nullptr) << f->GetDebugName();
+  text = "\u5C0F\u661F\u661F \u304D\u3089\u304D\u3089 \u0378";  // U+0378: no character at all
+  h.Frames(3);
+  for (ImWchar c : {0x5C0F, 0x661F, 0x304D, 0x3089}) EXPECT_NE(atlas.Fonts[0]->FindGlyphNoFallback(c), nullptr) << c;
+  EXPECT_EQ(atlas.Fonts[0]->FindGlyphNoFallback(0x0378), nullptr);
+  const ImTextureID built = atlas.TexID;
+  h.Frames(3);
+  EXPECT_EQ(atlas.TexID, built) << "not built again";
+}
+
 TEST_F(GuiTest, AButtonActsOnTheReleaseOverItAndShowsItsPressedLookWhileHeld) {
   int pressed = 0;
   probe->gui = [&] {

@@ -3,6 +3,7 @@
 
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "engine/physics.h"
@@ -212,6 +213,55 @@ TEST_F(RenderTest, TextRedrawsOnlyWhenItChangesAndShrinksToFit) {
   EXPECT_FALSE(h.LoggedContaining("error"));
 }
 
+// A text fitted to a width shrinks no further than 60 % of its size (16 pixels at the
+// least), or the text's own floor; past that each line too wide is cut after whole
+// characters and ends in an ellipsis.
+TEST_F(RenderTest, AShrinkingTextStopsAtItsFloorAndIsThenCutWithAnEllipsis) {
+  auto& o = h.scene().CreateObject("Title");
+  o.transform().localPosition = {512, 384, 0};
+  auto& t = o.AddComponent<eng::TextMesh>();
+  t.fontSize = 40;
+  t.text = "Hello";
+  h.Frames(1);
+  const float full = t.drawnSize().y;
+  const std::string longer = "Hello there, a longer line", hundred(100, 'W');
+  struct Case {
+    std::string text;
+    int minFontSize;
+    bool cut;
+  } cases[] = {
+      {"Hello", 0, false},
+      {longer, 0, false},  // fits at about 70 %
+      {hundred, 0, true},
+      {longer, 40, true},  // a floor of its own: no shrinking at all
+      {"Hello\n" + hundred, 0, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    t.text = c.text;
+    t.maxWidth = 300;
+    t.minFontSize = c.minFontSize;
+    h.Frames(1);
+    const eng::Vec2 size = t.drawnSize();
+    const std::string& shown = t.shownText();
+    EXPECT_LE(size.x, 300);
+    const int lines = 1 + static_cast<int>(std::count(c.text.begin(), c.text.end(), '\n'));
+    const float floor = c.minFontSize > 0 ? 1.0f : 0.6f;
+    EXPECT_GE(size.y, lines * full * floor - 1) << "never smaller than the floor";
+    if (!c.cut) {
+      EXPECT_EQ(shown, c.text);
+      continue;
+    }
+    const std::string last = shown.substr(shown.rfind('\n') + 1);
+    ASSERT_GE(last.size(), 4u) << shown;
+    EXPECT_EQ(last.substr(last.size() - 3), "\u2026");
+    const std::string kept = last.substr(0, last.size() - 3);
+    EXPECT_EQ(c.text.substr(c.text.rfind('\n') + 1).rfind(kept, 0), 0u) << shown;
+    EXPECT_EQ(shown.rfind("Hello\n", 0) == 0, c.text.rfind("Hello\n", 0) == 0) << "a short line stays whole";
+  }
+  EXPECT_FALSE(h.LoggedContaining("error"));
+}
+
 // A line break starts a new line under the one before, centred on it, each as tall as
 // the line alone; an empty line keeps its place.
 TEST_F(RenderTest, ALineBreakDrawsTheTextOnTwoCentredLines) {
@@ -251,6 +301,7 @@ TEST_F(RenderTest, HugeOrUndrawableTextsAreTriedOncePerChangeAndCapped) {
   EXPECT_GT(shown.y, 4);  // 200 letters shrunk to the box stay visible; 100,000 would not
   h.ClearLog();
   t.fontSize = 3000;  // 200 letters this size make a picture too big to exist
+  t.maxWidth = 0;     // (with a width to fit, they would be cut down to a few)
   t.text = std::string(1 << 20, 'W');
   h.Frames(5);
   EXPECT_EQ(t.renderCount(), 1);
