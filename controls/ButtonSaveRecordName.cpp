@@ -30,7 +30,8 @@ void ButtonSaveRecordName::Start() {
   if (instructionsHeader) instructionsHeader->text = "Choose a name for your recording.";
   // On a touch screen the keyboard comes up for the field; here typing goes to it.
   keyboard_ = eng::OnScreenKeyboard::Open(recording1Name);
-  eng::Gui::FocusControl(kFieldName);
+  // The field's starting text is selected: typing replaces it, Save keeps it.
+  eng::Gui::FocusControl(kFieldName, true);
 }
 
 void ButtonSaveRecordName::OnGUI() {

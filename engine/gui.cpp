@@ -100,10 +100,13 @@ struct State {
   std::string nextName;
   bool hasNextName = false;
   std::string focusRequest;
+  bool focusSelects = false;  // the requested field opens with its text selected
+  bool nameSelects = false;   // the same, for the control TakeName just named
   std::vector<Named> names;  // this frame's named controls; entries are reused
   std::size_t nameCount = 0;
   std::string focused;       // the name of the control being edited after the last frame
   ImGuiID focusByCode = 0;   // a field asked to take the focus, until it has it
+  bool focusByCodeSelects = false;
   ImGuiID editedId = 0;      // the field being edited, and the text it last gave its caller
   std::string editedText;
 
@@ -611,7 +614,9 @@ void TakeName(ImGuiID id, bool* focusNow) {
   n.id = id;
   if (!g.focusRequest.empty() && g.focusRequest == g.nextName) {
     *focusNow = true;
+    g.nameSelects = g.focusSelects;
     g.focusRequest.clear();
+    g.focusSelects = false;
   }
 }
 
@@ -835,6 +840,7 @@ bool EditText(Rect r, std::string& text, const GuiStyle& st, bool multiline) {
   if (focusNow && ImGui::GetActiveID() != itemId && g.focusByCode != itemId) {
     ImGui::SetKeyboardFocusHere();
     g.focusByCode = itemId;
+    g.focusByCodeSelects = g.nameSelects;
   }
   // A caller that changed the text while its field is being edited (cleared it, say)
   // gets it in the field: ImGui would keep showing, and give back, its own copy.
@@ -869,10 +875,15 @@ bool EditText(Rect r, std::string& text, const GuiStyle& st, bool multiline) {
     g.editedId = 0;
   }
   if (ImGui::IsItemActivated() && g.focusByCode == itemId) {
-    // Focused from code, typing goes on after the text (ImGui would select it all).
+    // Focused from code: the text selected when asked (typing replaces it), otherwise
+    // typing goes on after it.
     if (ImGuiInputTextState* edit = ImGui::GetInputTextState(itemId)) {
-      edit->Stb.cursor = edit->CurLenW;
-      edit->ClearSelection();
+      if (g.focusByCodeSelects) {
+        edit->SelectAll();
+      } else {
+        edit->Stb.cursor = edit->CurLenW;
+        edit->ClearSelection();
+      }
     }
   }
   if (ImGui::IsItemActivated() || ImGui::IsItemDeactivated()) g.focusByCode = g.focusByCode == itemId ? 0 : g.focusByCode;
@@ -934,9 +945,12 @@ void Gui::SetNextControlName(std::string_view name) {
   g.hasNextName = true;
 }
 
-void Gui::FocusControl(std::string_view name) {
+void Gui::FocusControl(std::string_view name, bool selectAll) {
   if (!g.ctx) return;
+  // Asked again for the same control before it took the focus: a selection asked for stays.
+  const bool again = g.focusRequest == name;
   g.focusRequest.assign(name.data(), name.size());
+  g.focusSelects = selectAll || (again && g.focusSelects);
 }
 
 std::string_view Gui::GetNameOfFocusedControl() { return g.focused; }

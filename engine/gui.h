@@ -128,8 +128,10 @@ class Gui {
 
   // Names the next control drawn; a named control can be given the keyboard focus.
   static void SetNextControlName(std::string_view name);
-  // The named control takes the focus when it is next drawn.
-  static void FocusControl(std::string_view name);
+  // The named control takes the focus when it is next drawn. A field asked with
+  // `selectAll` opens with its text selected, so typing replaces it; otherwise typing
+  // goes on after the text.
+  static void FocusControl(std::string_view name, bool selectAll = false);
   // The name of the control being edited, or "".
   static std::string_view GetNameOfFocusedControl();
 

@@ -338,6 +338,8 @@ void BuildNameScreen(eng::Scene& s) {
   save.touchAbove = &hint.gameObject();
   save.instructionsHeader = &header;
   save._theSkin = NameScreenSkin();
+  // The field starts with the name chosen last and not recorded yet, if there is one.
+  save.recording1Name = eng::Prefs::GetString("RecordingName");
   AddSpriteButton<ButtonCancel>(s, "ButtonCancel", Pair::ButtonCancelFrame, {512, kBackY}, 300);
 }
 

@@ -254,6 +254,37 @@ TEST_F(GuiTest, CharactersATextNeedsJoinTheAtlasOnce) {
   EXPECT_EQ(atlas.TexID, built) << "not built again";
 }
 
+// A screen can open its field with the text selected, so typing replaces it; asking
+// again for the focus (as a screen does each pass until the field has it) keeps that.
+TEST_F(GuiTest, AFieldFocusedWithItsTextSelectedHasTypingReplaceIt) {
+  struct Case {
+    bool selectAll;
+    const char* after;
+  } cases[] = {{true, "No Mic Test"}, {false, "Good Morning SongNo Mic Test"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.selectAll);
+    std::string name = "Good Morning Song";
+    probe->gui = [&] {
+      if (Gui::GetNameOfFocusedControl().empty()) Gui::FocusControl("Name");
+      Gui::SetNextControlName("Name");
+      Gui::TextField({428, 212, 250, 44}, name);
+    };
+    Gui::FocusControl("Name", c.selectAll);
+    h.Frames(3);
+    eng::Input::QueueText("No Mic Test");
+    h.Frames(1);
+    EXPECT_EQ(name, c.after);
+    // Later typing goes where the cursor is: the selection was only the opening one.
+    Key("Left");
+    h.Frames(1);
+    eng::Input::QueueText("!");
+    h.Frames(1);
+    EXPECT_EQ(name.substr(name.size() - 2), "!t");
+    Key("Return");
+    h.Frames(2);
+  }
+}
+
 TEST_F(GuiTest, AButtonActsOnTheReleaseOverItAndShowsItsPressedLookWhileHeld) {
   int pressed = 0;
   probe->gui = [&] {
