@@ -18,6 +18,7 @@
 #include "engine/scene.h"
 #include "engine/services.h"
 #include "engine/time.h"
+#include "engine/window_fill.h"
 
 namespace eng {
 namespace {
@@ -223,12 +224,17 @@ bool Engine::Init(const EngineConfig& cfg) {
       return false;
     }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (cfg.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    // Full screen is set before the window is first shown, by the manager or by us.
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (cfg.fullscreen ? SDL_WINDOW_HIDDEN : 0);
     g_window = SDL_CreateWindow("switchgroove", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, Platform::kScreenWidth,
                                 Platform::kScreenHeight, flags);
     if (!g_window) {
       LogError(std::string("The window could not open: ") + SDL_GetError());
       return false;
+    }
+    if (cfg.fullscreen) {
+      SetFullscreen(true);
+      SDL_ShowWindow(g_window);
     }
   }
   Render::Init(g_window);
@@ -250,6 +256,7 @@ void Engine::Shutdown() {
   Render::Shutdown();
   if (g_window) SDL_DestroyWindow(g_window);
   g_window = nullptr;
+  WindowFill::Forget();
   g_fingers.clear();
   g_mouseDown = false;
   g_shownScene = nullptr;
@@ -275,12 +282,18 @@ void Engine::ResetStatics() {
 
 void Engine::SetFullscreen(bool on) {
   if (!g_window) return;
+  // Without a manager that fills the screen for a window, the window does it itself.
+  if (WindowFill::active() || (on && !fullscreen() && WindowFill::Needed(g_window))) {
+    if (WindowFill::Set(g_window, on)) Render::Invalidate();
+    return;
+  }
   // The desktop's own mode: no mode switch, and Present letterboxes the layout into it.
   if (SDL_SetWindowFullscreen(g_window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
     LogWarning(std::string("Full screen could not be changed: ") + SDL_GetError());
 }
 
 bool Engine::fullscreen() {
+  if (WindowFill::active()) return true;
   return g_window && (SDL_GetWindowFlags(g_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
 }
 
