@@ -13,62 +13,17 @@
 #include "engine/loop.h"
 #include "engine/physics.h"
 #include "engine/scene.h"
+#include "support/xvfb.h"
 
 // Xlib's macros (None, Status ...) after every header that could meet them.
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-#include <csignal>
-#include <fcntl.h>
-#include <poll.h>
-#include <sys/prctl.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 
 constexpr int kScreenW = 1280, kScreenH = 1024;
-
-// An X server for the test alone, on a display number it picks itself.
-class Xvfb {
- public:
-  Xvfb() {
-    int fds[2];
-    if (pipe(fds) != 0) return;
-    pid_ = fork();
-    if (pid_ == 0) {
-      // It goes when the test does, however that ends, and holds none of its output open.
-      prctl(PR_SET_PDEATHSIG, SIGKILL);
-      const int devNull = open("/dev/null", O_WRONLY);
-      dup2(devNull, 1);
-      dup2(devNull, 2);
-      close(fds[0]);
-      const std::string fd = std::to_string(fds[1]);
-      const std::string screen = std::to_string(kScreenW) + "x" + std::to_string(kScreenH) + "x24";
-      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp",
-             static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    close(fds[1]);
-    std::string number;
-    pollfd p{fds[0], POLLIN, 0};
-    char c;
-    while (pid_ > 0 && poll(&p, 1, 10000) > 0 && read(fds[0], &c, 1) == 1 && c != '\n') number += c;
-    close(fds[0]);
-    if (!number.empty()) display_ = ":" + number;
-  }
-  ~Xvfb() {
-    if (pid_ <= 0) return;
-    kill(pid_, SIGTERM);
-    waitpid(pid_, nullptr, 0);
-  }
-  const std::string& display() const { return display_; }
-
- private:
-  pid_t pid_ = -1;
-  std::string display_;
-};
 
 constexpr unsigned long kRed = 0xFF0000;
 
@@ -209,7 +164,7 @@ class WindowFillTest : public ::testing::Test {
     EXPECT_EQ(ScreenPixel(s.x + 1, s.y + 1), kRed);
   }
 
-  Xvfb x_;
+  test::XServer x_{"1280x1024x24"};
   Display* peer_ = nullptr;  // the test's own look at the screen
   XErrorHandler previousHandler_ = nullptr;
   struct Saved {

@@ -22,6 +22,7 @@
 #include "engine/render.h"
 #include "engine/scene.h"
 #include "engine/time.h"
+#include "support/xvfb.h"
 
 // Xlib last: its macros (None, True, Status) would change the engine's headers.
 #ifdef SG_HAVE_XTEST
@@ -35,41 +36,7 @@ namespace {
 
 #ifdef SG_HAVE_XTEST
 
-// Xvfb on a display it picks itself; stopped with the object.
-class XServer {
- public:
-  XServer() {
-    int fds[2];
-    if (pipe(fds) != 0) return;
-    pid_ = fork();
-    if (pid_ == 0) {
-      close(fds[0]);
-      int null = open("/dev/null", O_WRONLY);
-      dup2(null, 1);
-      dup2(null, 2);
-      std::string fd = std::to_string(fds[1]);
-      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp", nullptr);
-      _exit(127);
-    }
-    close(fds[1]);
-    std::string number;
-    char c;
-    while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
-    close(fds[0]);
-    if (!number.empty()) display_ = ":" + number;
-  }
-  ~XServer() {
-    if (pid_ > 0) {
-      kill(pid_, SIGTERM);
-      waitpid(pid_, nullptr, 0);
-    }
-  }
-  const std::string& display() const { return display_; }  // empty: none started
-
- private:
-  pid_t pid_ = -1;
-  std::string display_;
-};
+using test::XServer;
 
 // A quad in the middle of the layout, red until "space" goes down, green from the frame
 // that sees it; the loop quits two frames later, or after 30 s without the key.
