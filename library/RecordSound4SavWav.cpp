@@ -86,6 +86,8 @@ void RecordSound4SavWav::SaveRecordingName() {
     if (Prefs::GetString(SlotKey(SlotFamily::Recorded, n, "Name")) == file) {
       Log("A recording named " + file + " is in slot " + Str(n) + "; the name is refused");
       Tell("There is already a recording called \"" + title + "\". Choose another name.");
+      // The refused name is selected, so the next name typed replaces it.
+      if (recordingNameFromInput) eng::Gui::FocusControl(recordingNameFromInput->controlName, true);
       return;
     }
   }

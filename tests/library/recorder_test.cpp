@@ -125,8 +125,8 @@ TEST_F(Recorder, ATitleBecomesOneFileOfTheFolderAndATitleInUseIsRefused) {
   EXPECT_TRUE(screen.Shown("RecordingNameField"));
   EXPECT_TRUE(screen.Shown("RecorderMessage"));
   EXPECT_EQ(screen.Text("RecorderMessage"), "There is already a recording called \"a/b\". Choose another name.");
-  for (int i = 0; i < 3; ++i) eng::Input::QueueKey("backspace", true), h.Frames(1), eng::Input::QueueKey("backspace", false), h.Frames(1);
-  screen.Name("../up");
+  screen.Name("../up");  // typed over the refused name, which is selected
+  EXPECT_EQ(screen.rec().recordingTitle, "../up");
   ASSERT_FALSE(screen.Shown("RecordingNameField"));
   screen.Take(10);
   EXPECT_TRUE(fs::exists(h.home() + "/ozrik-media-an/Songs/-up.wav"));
