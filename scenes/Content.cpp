@@ -5,6 +5,7 @@
 
 #include "core/GameManager.h"
 #include "core/NoticeBoard.h"
+#include "core/SongTrouble.h"
 #include "core/input/FingerManager.h"
 #include "engine/physics.h"
 #include "engine/render.h"
@@ -108,10 +109,13 @@ void AddCameraAndBackground(eng::Scene& s, const char* artFile) {
   quad.material.mainTexture = eng::Texture::Load(eng::Platform::assetPath() + "/art/" + artFile);
 }
 
-void AddNoticeBoard(eng::Scene& s, eng::Vec2 firstLine, bool leftAligned, int fontSize) {
+namespace {
+// "Notices" and its three lines, each on its plate, the first at `firstLine`, the next
+// `lineStep` above it; touches pass through them all.
+NoticeBoard& AddNoticeLines(eng::Scene& s, eng::Vec2 firstLine, float lineStep, bool leftAligned, int fontSize,
+                            float maxWidth) {
   constexpr int kLines = 3;
   constexpr float kZ = -9;  // in front of everything but the camera
-  const float lineStep = static_cast<float>(fontSize) * 1.8f;
   eng::GameObject& o = s.CreateObject("Notices");
   o.layer = eng::Layers::IgnoreRaycast;
   auto& board = o.AddComponent<NoticeBoard>();
@@ -130,10 +134,26 @@ void AddNoticeBoard(eng::Scene& s, eng::Vec2 firstLine, bool leftAligned, int fo
     t.bold = true;
     t.color = {1.0f, 0.93f, 0.55f, 1};
     t.anchor = leftAligned ? eng::TextMesh::Anchor::MiddleLeft : eng::TextMesh::Anchor::MiddleCenter;
-    t.maxWidth = leftAligned ? 1000 - firstLine.x : 1000;
+    t.maxWidth = maxWidth;
     board.lines.push_back(&t);
     board.plates.push_back(&quad);
   }
+  return board;
+}
+}  // namespace
+
+void AddNoticeBoard(eng::Scene& s, eng::Vec2 firstLine, bool leftAligned, int fontSize) {
+  AddNoticeLines(s, firstLine, static_cast<float>(fontSize) * 1.8f, leftAligned, fontSize,
+                 leftAligned ? 1000 - firstLine.x : 1000);
+}
+
+void AddNoticeBox(eng::Scene& s, eng::Rect box, bool fromTop) {
+  constexpr int kLetters = 18;
+  NoticeBoard& board = AddNoticeLines(s, {box.x + box.width / 2, box.y}, 0, false, kLetters, box.width);
+  board.box = box;
+  board.fromTop = fromTop;
+  board.fontSize = kLetters;
+  board.lead = SongTroubleReport::kNoticeId;
 }
 
 }  // namespace sg

@@ -36,5 +36,9 @@ void AddCameraAndBackground(eng::Scene& s, const char* artFile);
 // "Notices": the runtime's notices for the teacher, up to three lines from `firstLine`
 // (layout pixels) upward, left-aligned there or centred on it; touches pass through.
 void AddNoticeBoard(eng::Scene& s, eng::Vec2 firstLine, bool leftAligned, int fontSize);
+// The same in a free box of a crowded screen where songs are heard (layout pixels, origin
+// bottom-left): each notice wrapped to the box, the one of a song that cannot be played
+// first, from the box's bottom up (or its top down), as many as it holds.
+void AddNoticeBox(eng::Scene& s, eng::Rect box, bool fromTop = false);
 
 }  // namespace sg
