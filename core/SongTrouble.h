@@ -22,6 +22,9 @@ class SongTroubleReport {
 
   // Says that `clip` could not be played, unless that was said already.
   void Tell(const std::shared_ptr<eng::AudioClip>& clip);
+  // A picked song refused before anything opened it (gone since the list showed it, or no
+  // file of the folder the picker lists): "No Audio Error" and the notice, as a failed load.
+  void Refused(const std::string& path);
   // Each frame: tells when the clip of `source` has failed while it played.
   void Watch(const eng::AudioSource* source);
   // A song plays again, or the screen goes: the notice goes too.

@@ -215,6 +215,7 @@ void BuildManageCustomAudio2(eng::Scene& s) {
   stop.theStopButton = &stop.gameObject();
   stop.thePlayButton = &play.gameObject();
   stop.gameObject().SetActive(false);
+  AddNoticeBox(s, {112, 134, 800, 148}, true);  // under Play Music and Delete Music
 
   auto& del = AddSpriteButton<DeleteMusicButton>(s, "DeleteMusicButton", Pair::ButtonDeleteMusicFrame, {x[1], 340}, w);
   del.theSongNameText = &title;

@@ -13,6 +13,7 @@
 #include "engine/platform.h"
 #include "engine/render.h"
 #include "library/device/MediaPickers.h"
+#include "scenes/Content.h"
 #include "scenes/MenuScreens.h"
 
 // Index:
@@ -91,6 +92,7 @@ void BuildMediaPicker(eng::Scene& s) {
   picker.uRIfromAndroid_txt2 = &AddLine(s, "SongTitleText", 182, 22);
   picker.uRIfromAndroid_txt3 = &AddLine(s, "SongPathText", 152, 18);
   saver.outputText = picker.uRIfromAndroid_txt2;  // a failed save says why where the title goes
+  AddNoticeBox(s, {416, 280, 208, 320}, true);  // between the pictures and the controls
   AddSpriteButton<ButtonMainMenu>(s, "ButtonMainMenu", Pair::ButtonMainMenuFrame, {512, kBackY}, kBackWidth);
 }
 

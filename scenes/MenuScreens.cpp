@@ -307,6 +307,7 @@ void BuildMomentarySwitchPlay(eng::Scene& s) {
   check.myNote2 = &AddSwitchNote(s, "SwitchNote2", "Hold it down to keep the music going", 160);
   check.gameObject().AddComponent<SwitchNotesFollowFlag>().notes = {check.myNote, check.myNote2};
   AddPlayModeBottomRow(s);
+  AddNoticeBox(s, {8, 432, 212, 154}, true);  // left of Hear Song (and Stop Music), above the volume's caption
 }
 
 void BuildTimedSwitchPlay(eng::Scene& s) {
@@ -320,17 +321,21 @@ void BuildTimedSwitchPlay(eng::Scene& s) {
   check.myNote = &AddSwitchNote(s, "SwitchNote", "A switch is attached: press it to play", 150);
   check.gameObject().AddComponent<SwitchNotesFollowFlag>().notes = {check.myNote};
   AddPlayModeBottomRow(s);
+  AddNoticeBox(s, {8, 488, 212, 118}, true);  // left of Hear Song (and Stop Music), above Shorter
 }
 
 // [SECTION] Songs and playlists
 
 // The song lists fill the screen; the other family and the way back stand along the bottom.
 constexpr float kChoiceHearY = 190, kChoiceBottomY = 78;
+// Right of Hear Song (and the wider Stop Music), between the songs and the buttons along the bottom.
+constexpr eng::Rect kChoiceNotices{662, 142, 352, 108};
 
 void BuildChooseSongSwitchPlayPreset(eng::Scene& s) {
   BuildMenuFrame(s, "Choose a Preset Song");
   AddGameManager(s, GM::GM_MAIN_MENU);
   AddSongList(s, 0, kChoiceHearY);
+  AddNoticeBox(s, kChoiceNotices, true);
   const float wCustom = ShownWidth(Pair::ButtonCustomMusicFrame);
   const auto x = ButtonRowX({wCustom, SkinWidth(skins::Skin::RecordedSongsChoice), kMenuWidth});
   AddSpriteButton<ButtonChooseSongCustomMusic>(s, "ButtonChooseSongCustomMusic", Pair::ButtonCustomMusicFrame,
@@ -344,6 +349,7 @@ void BuildChooseSongSwitchPlayCustom(eng::Scene& s) {
   BuildMenuFrame(s, "Choose a Custom Song");
   AddGameManager(s, GM::GM_MAIN_MENU);
   AddSongList(s, 2, kChoiceHearY);
+  AddNoticeBox(s, kChoiceNotices, true);
   const auto x = ButtonRowX({ShownWidth(Pair::ButtonPresetMusicFrame), SkinWidth(skins::Skin::ManageMusic), kMenuWidth});
   AddSpriteButton<ButtonChoosePresetMusic>(s, "ButtonChoosePresetMusic", Pair::ButtonPresetMusicFrame,
                                            {x[0], kChoiceBottomY}, ShownWidth(Pair::ButtonPresetMusicFrame));
@@ -355,6 +361,7 @@ void BuildChooseSongSwitchPlayRecorded(eng::Scene& s) {
   BuildMenuFrame(s, "Choose a Recorded Song");
   AddGameManager(s, GM::GM_MAIN_MENU);
   AddSongList(s, 1, kChoiceHearY);
+  AddNoticeBox(s, kChoiceNotices, true);
   const float wPreset = ShownWidth(Pair::ButtonPresetMusicFrame), wCustom = ShownWidth(Pair::ButtonCustomMusicFrame);
   const auto x = ButtonRowX({wPreset, wCustom, kMenuWidth});
   AddSpriteButton<ButtonChoosePresetMusic>(s, "ButtonChoosePresetMusic", Pair::ButtonPresetMusicFrame,

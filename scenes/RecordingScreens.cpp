@@ -434,6 +434,7 @@ void BuildRecordedSong(eng::Scene& s) {
   const auto x = ButtonRowX({300, 300});
   AddSkin<PlayRecordingLabelButton>(s, "ButtonPlayRecording", skins::Skin::PlayTake, {x[0], 380});
   AddSkin<PlayRecordingLabelButton>(s, "ButtonStopRecording", skins::Skin::StopTake, {x[1], 380}).stop = true;
+  AddNoticeBox(s, {8, 188, 326, 134}, true);  // under Play It, left of Delete Recording and above its message
   std::vector<std::shared_ptr<eng::Texture>> looks;
   auto& d = AddSkinButtonObject(s, "DeleteRecordingButton", skins::Skin::DeleteRecording, {512, 240}, looks)
                 .AddComponent<DeleteRecordingButton>();

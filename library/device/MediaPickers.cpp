@@ -152,6 +152,7 @@ void jpgMediaPicker::SongPickerDidFinishWithResult(const std::string& answer) {
   std::string why;
   if (!IsPickableFile(MusicFolder(), path, &why)) {
     eng::LogWarning("The picked song " + path + " " + why + "; it does not play");
+    songTrouble.Refused(path);
     return;
   }
   StartRoutine(PlaySongCo(path, title));
@@ -167,16 +168,20 @@ eng::Routine jpgMediaPicker::PlaySongCo(std::string songURL, std::string) {
     if (state == eng::AudioClip::LoadState::Loaded) {
       Log("About To Play = " + songToPlayWithPath);
       Log("Should be playing ");
+      SongTroubleReport::Clear();
       if (myAudioSource) myAudioSource->Play();
       co_return;
     }
     if (state == eng::AudioClip::LoadState::Failed) {
-      Log("No Audio Error");
+      songTrouble.Tell(clip);
       co_return;
     }
     co_await eng::NextFrame();
   }
 }
+
+// A song that breaks off while it plays says so as a failed load does.
+void jpgMediaPicker::Update() { songTrouble.Watch(myAudioSource); }
 
 void jpgMediaPicker::StopAudio() {
   if (myAudioSource) myAudioSource->Stop();

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "controls/ButtonPress.h"
+#include "core/SongTrouble.h"
 #include "engine/audio.h"
 #include "engine/render.h"
 #include "engine/routine.h"
@@ -52,6 +53,7 @@ class jpgMediaPicker : public eng::Component {
   std::string url;                            // read by nothing
   std::shared_ptr<eng::Texture> someTexture;  // the video thumbnail last loaded; read by nothing
   PellumVideoPicker* pellumVideoPicker = nullptr;  // scene
+  SongTroubleReport songTrouble;                   // says when the picked song cannot be played
 
   // 1 the music picker, 0 the video picker.
   void ChoosePicker(int pickerChoice);
@@ -60,6 +62,8 @@ class jpgMediaPicker : public eng::Component {
   void StopAudio();
   eng::Routine LoadThumbnail();
   eng::Routine PlaySongCo(std::string songURL, std::string songTitle);
+  void Update() override;
+  void OnDestroy() override { SongTroubleReport::Clear(); }
   std::span<const eng::MessageEntry> Messages() const override;
 };
 
