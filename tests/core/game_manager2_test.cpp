@@ -62,6 +62,19 @@ class GameManager2Test : public test::GameManagerTest {
     return clipName() + (source().loop ? " looped" : " once");
   }
   void Step() { h->Frames(2); }  // two frames hold a fixed step or more
+  // The switch events and the title of whichever manager the screen carries.
+  void Switch(bool down) {
+    if (auto* g = h->Find("GameManager")->GetComponent<GameManager>()) down ? g->SwitchDown() : g->SwitchUp();
+    if (auto* g = h->Find("GameManager")->GetComponent<GameManager2>()) down ? g->SwitchDown() : g->SwitchUp();
+  }
+  std::string Title() {
+    if (auto* g = h->Find("GameManager")->GetComponent<GameManager>()) return g->GetSongTitle();
+    return h->Find("GameManager")->GetComponent<GameManager2>()->GetSongTitle();
+  }
+  std::string Stored(const char* key) {
+    if (!Prefs::HasKey(key)) return "none";
+    return key == std::string("ReinforcementTimeKey") ? eng::Str(Prefs::GetFloat(key)) : std::to_string(Prefs::GetInt(key));
+  }
 };
 
 // One scenario, run once with GameManager and once with GameManager2 on the same
@@ -79,13 +92,41 @@ TEST_F(GameManager2Test, ItDiffersFromTheGameManagerWhereItSaysAndOnlyThere) {
     return [steps](GameManager2Test& t) {
       std::string out = t.Heard();
       for (int i = 1; i < steps; ++i) {
-        if (auto* g = t.h->Find("GameManager")->GetComponent<GameManager>()) g->SwitchDown();
-        if (auto* g = t.h->Find("GameManager")->GetComponent<GameManager2>()) g->SwitchDown();
+        t.Switch(true);
         t.h->Frames(2);
         out += ", " + t.Heard();
       }
       return out;
     };
+  };
+  // What is heard after each of the timed events: {seconds from now, then a press (down),
+  // a release (up) or nothing}.
+  struct At {
+    double seconds;
+    int event;  // 1 down, 2 up, 0 none
+  };
+  auto heardAt = [](std::vector<At> events) {
+    return [events](GameManager2Test& t) {
+      std::string out;
+      for (const At& e : events) {
+        t.h->Seconds(e.seconds);
+        if (e.event) {
+          t.Switch(e.event == 1);
+          t.h->Frames(2);
+        }
+        out += (out.empty() ? "" : ", ") + t.Heard();
+      }
+      return out;
+    };
+  };
+  // What plays, the stored mode, and whether the mode's setter said so.
+  auto heardAndMode = [](GameManager2Test& t) {
+    return t.Heard() + ", " + t.Stored("DynamicGameModeKey") + (t.h->Logged("SetDynamicGameMode called") ? " logged" : "");
+  };
+  auto releaseRequired = [](GameManager2Test&) {
+    GameManager::SetReleaseRequired(true);
+    Prefs::SetInt("DynamicGameModeKey", 4);
+    Prefs::SetFloat("ReinforcementTimeKey", 2);
   };
   const Difference table[] = {
       {"the playlist steps: entries 5, abcd, 12, then the first again",
@@ -102,7 +143,14 @@ TEST_F(GameManager2Test, ItDiffersFromTheGameManagerWhereItSaysAndOnlyThere) {
        },
        "25", "25"},
       {"a timed menu screen on a first visit", [](GameManager2Test&) {}, GameManager::GM_TIMED_SWITCH_PLAY,
-       [](GameManager2Test&) { return Prefs::HasKey("ReinforcementTimeKey") ? "stored 10" : "none"; }, "none", "stored 10"},
+       [](GameManager2Test& t) { return t.Stored("DynamicGameModeKey") + ", " + t.Stored("ReinforcementTimeKey"); },
+       "4, none", "4, 10"},
+      {"a choose-song menu screen", [](GameManager2Test&) {}, GameManager::GM_CHOOSE_SONG_SWITCH_PLAY,
+       heardAndMode,
+       "Song 14 looped, 1 logged", "Song 14 looped, 1"},
+      {"a user-chooses-song menu screen", [](GameManager2Test&) {}, GameManager::GM_SWITCH_USER_CHOOSES_SONGS,
+       heardAndMode,
+       "silence, 2 logged", "silence, 2"},
       {"a momentary menu screen", [](GameManager2Test&) {}, GameManager::GM_MOMENTARY_SWITCH_PLAY,
        [](GameManager2Test& t) { return std::to_string(Prefs::GetInt("DynamicGameModeKey")) + (t.h->Logged("DynamicGameModeKey = 3") ? " logged" : ""); },
        "3 logged", "3"},
@@ -121,6 +169,22 @@ TEST_F(GameManager2Test, ItDiffersFromTheGameManagerWhereItSaysAndOnlyThere) {
        "silence, loaded", "silence, named"},
       {"a preset track at a timed start", [](GameManager2Test&) { Prefs::SetInt("DynamicGameModeKey", 4); },
        GameManager::GM_DYNAMIC, [](GameManager2Test& t) { return t.Heard(); }, "Song 14 looped", "Song 14 looped"},
+      {"the selected song's start raises the title flag; the timed title is the chosen song's",
+       [](GameManager2Test&) {
+         Prefs::SetInt("DynamicGameModeKey", 4);
+         Prefs::SetString("SongTitleForGUI", "Chosen");
+         sg::SongTitle::newTitle = false;
+       },
+       GameManager::GM_DYNAMIC,
+       [](GameManager2Test& t) { return std::string(sg::SongTitle::newTitle ? "raised, " : "down, ") + t.Title(); },
+       "raised, Chosen", "raised, Chosen"},
+      // Release required, 2-s periods: a release at 1 s, a press after the first period,
+      // a release at 2.6 s, heard at 3.6 s. The game manager starts a period at each
+      // release, so the one begun at 1 s ends at 3 s and pauses the third; the older
+      // manager ignored the release during the first period.
+      {"release-required timed play", releaseRequired, GameManager::GM_DYNAMIC,
+       heardAt({{1.0, 2}, {1.2, 1}, {0.3, 2}, {1.0, 0}}),
+       "Song 14 looped, silence, Song 14 looped, silence", "Song 14 looped, silence, Song 14 looped, Song 14 looped"},
   };
   for (const Difference& d : table) {
     for (bool older : {false, true}) {
@@ -162,17 +226,16 @@ TEST_F(GameManager2Test, ItsStateIsItsOwnAndItsPlayerWrapsOrWaitsOnAnEmptyList) 
 }
 
 TEST_F(GameManager2Test, StartUpReloadsTheListsClosingGapsAndPicksItsHandler) {
-  for (int k : {1, 3, 7}) {
+  for (int k : {1, 3, 6, 7}) {
     Prefs::SetString("PlaylistSong" + std::to_string(k) + "Title", Named("T", static_cast<std::size_t>(k)));
     Prefs::SetString("PlaylistSong" + std::to_string(k) + "Name", std::to_string(k));
   }
   Prefs::SetString("CustomSong24Title", "Mine");
   Open2(GameManager2::GM_MAIN_MENU);
-  EXPECT_EQ(GameManager2::myPlayListTitle, (std::vector<std::string>{"T1", "T3", "T7"}));
-  EXPECT_EQ(Prefs::GetInt("PlaylistTotal"), 3);
-  EXPECT_TRUE(h->Logged("Song1 Key Exists"));
-  EXPECT_TRUE(h->Logged("Song3 Key Exists"));
-  EXPECT_FALSE(h->Logged("Song7 Key Exists"));
+  EXPECT_EQ(GameManager2::myPlayListTitle, (std::vector<std::string>{"T1", "T3", "T6", "T7"}));
+  EXPECT_EQ(Prefs::GetInt("PlaylistTotal"), 4);
+  for (int k : {1, 3, 6}) EXPECT_TRUE(h->Logged("Song" + std::to_string(k) + " Key Exists")) << k;
+  EXPECT_FALSE(h->Logged("Song7 Key Exists")) << "only the first six say so";
   EXPECT_TRUE(h->Logged("GM says customSongCountGM = 1"));
   EXPECT_FALSE(Prefs::HasKey("customSongCountGM"));
 
@@ -221,15 +284,19 @@ TEST_F(GameManager2Test, PeriodsIgnoreTheirSwitchUntilTheyEnd) {
   g.SwitchUp();  // ignored in the preview
   Step();
   EXPECT_EQ(Heard(), "Song 14 looped");
-  h->Seconds(6.1);
+  h->Seconds(5.8);
+  EXPECT_EQ(Heard(), "Song 14 looped") << "the preview lasts 6 s";
+  h->Seconds(0.3);
   EXPECT_EQ(Heard(), "silence");
   EXPECT_EQ(activeGroups(), 0);
   g.SwitchDown();
   Step();
   EXPECT_EQ(Heard(), "Song 14 looped");
+  EXPECT_EQ(activeGroups(), 1);
   g.SwitchUp();
   Step();
   EXPECT_EQ(Heard(), "silence");
+  EXPECT_EQ(activeGroups(), 0) << "the release takes the dancers away";
 
   Prefs::SetInt("DynamicGameModeKey", 4);
   Prefs::SetFloat("ReinforcementTimeKey", 2);
@@ -240,6 +307,7 @@ TEST_F(GameManager2Test, PeriodsIgnoreTheirSwitchUntilTheyEnd) {
   Step();
   h->Seconds(2.1);
   EXPECT_EQ(Heard(), "silence");
+  EXPECT_GT(source().time(), 1.5f) << "paused where the period ended, not stopped";
   EXPECT_FALSE(timed.inTimedSwitchPlayMode);
   timed.SwitchUp();  // release-required is off: a release starts nothing
   Step();
@@ -357,9 +425,12 @@ TEST_F(GameManager2Test, PlaySongStopsAndStoresNothingForTheSelectedTrackAndName
   EXPECT_TRUE(GameManager2::customTrackSelected);
   EXPECT_EQ(Prefs::GetString("SongTitleForGUI"), "My Song");
   EXPECT_TRUE(h->Logged("About to play custom song m.wav"));
+  h->ClearLog();
   g.PlaySongManage(-1);
   EXPECT_EQ(Heard(), "Song 14 once");
   EXPECT_EQ(Prefs::GetInt("TrackSelectedKey"), 14);
+  EXPECT_EQ(Prefs::GetString("SongTitleForGUI"), "My Song") << "only PlaySong stores the title";
+  EXPECT_FALSE(h->LoggedContaining("track")) << "nor writes its lines";
 }
 
 // The play screen of its own: space drives the older manager, not the game manager.

@@ -97,8 +97,18 @@ TEST_F(PlaylistPlayerTest, SlotEntriesPlayTheirSlotsSong) {
   Prefs::SetString("CustomSong31Path", imported);
   Prefs::SetString("RecordedSong26Title", "Hello");
   Prefs::SetString("RecordedSong26Name", "Hello.wav");
-  const std::pair<const char*, const char*> entries[] = {
-      {"Imported", "Imported.wav"}, {"Hello", "Hello.wav"}, {"Gone", "Gone.wav"}, {"Title 4", "4"}};
+  std::string last = test::WriteTone(h->home() + "/ozrik-media-an/Songs/Last.wav", 1.0);
+  Prefs::SetString("RecordedSong47Title", "Last");
+  Prefs::SetString("RecordedSong47Name", "Last.wav");
+  // A slot whose title matches an entry but whose song is another file holds no entry.
+  Prefs::SetString("CustomSong40Title", "Gone");
+  Prefs::SetString("CustomSong40Name", "Other.wav");
+  Prefs::SetString("CustomSong40Path", imported);
+  const std::pair<const char*, const char*> entries[] = {{"Imported", "Imported.wav"},
+                                                         {"Hello", "Hello.wav"},
+                                                         {"Gone", "Gone.wav"},
+                                                         {"Last", "Last.wav"},
+                                                         {"Title 4", "4"}};
   for (std::size_t i = 0; i < std::size(entries); ++i) {
     Prefs::SetString("PlaylistSong" + std::to_string(i + 1) + "Title", entries[i].first);
     Prefs::SetString("PlaylistSong" + std::to_string(i + 1) + "Name", entries[i].second);
@@ -112,16 +122,22 @@ TEST_F(PlaylistPlayerTest, SlotEntriesPlayTheirSlotsSong) {
   EXPECT_EQ(clipName(), "Imported.wav");
   EXPECT_FALSE(source().loop);
   EXPECT_EQ(g.GetSongTitle(), "Imported");
+  source().loop = true;  // as a looping song left it: the player plays each entry once
   g.SwitchDown();
   h->Frames(2);
   EXPECT_EQ(g.nameToPlayWithPath, "file://" + recorded);
   EXPECT_TRUE(source().isPlaying());
+  EXPECT_FALSE(source().loop);
   EXPECT_EQ(g.GetSongTitle(), "Hello");
   g.SwitchDown();
   h->Frames(2);
   EXPECT_FALSE(source().isPlaying()) << "no slot holds it";
   EXPECT_TRUE(h->Logged("Playlist entry 'Gone' is in no song slot; nothing plays"));
   EXPECT_EQ(g.GetSongTitle(), "Gone");
+  g.SwitchDown();
+  h->Frames(2);
+  EXPECT_EQ(g.nameToPlayWithPath, "file://" + last) << "the last slot";
+  EXPECT_TRUE(source().isPlaying());
   g.SwitchDown();
   h->Frames(1);
   EXPECT_EQ(clipName(), "Song 4");

@@ -16,7 +16,8 @@ class CounterTest : public WidgetTest {
  protected:
   std::shared_ptr<eng::Texture> normal, pressed;
 
-  // The counter "Counter" with its text "Value" and its buttons "Up" and "Down".
+  // The counter "Counter" with its text "Value" and its buttons "Up", "Down" and
+  // "Other", whose text "up" is neither of the two.
   template <class C, class B>
   void OpenCounter() {
     normal = eng::Texture::Load(std::string(SG_ASSET_DIR) + "/art/skin_plus.png");
@@ -25,11 +26,11 @@ class CounterTest : public WidgetTest {
       auto& text = s.CreateObject("Value").AddComponent<eng::TextMesh>();
       auto& c = s.CreateObject("Counter").AddComponent<C>();
       c.timerText = &text;
-      for (const char* dir : {"Up", "Down"}) {
+      for (const char* dir : {"Up", "Down", "Other"}) {
         auto& o = s.CreateObject(dir);
         o.AddComponent<eng::MeshRenderer>().material.mainTexture = normal;
         auto& b = o.AddComponent<B>();
-        b.upOrDown = dir;
+        b.upOrDown = std::string(dir) == "Other" ? "up" : dir;
         b.skins = {normal, pressed};
         if constexpr (requires { b.upDownCounterFloat; }) b.upDownCounterFloat = &c;
         else b.upDownCounter = &c;
@@ -111,15 +112,21 @@ TEST_F(CounterTest, EachCounterKeepsItsLimitsAndItsType) {
     float kept;
   };
   const Case cases[] = {
+      {"reinforcement 2 down", 0, 2, "Down", "1", 1},
       {"reinforcement 1 down", 0, 1, "Down", "0", 0},
+      {"reinforcement: any text but \"Up\" steps down", 0, 10, "Other", "9", 9},
       {"reinforcement 0 down", 0, 0, "Down", "0", 0},
       {"reinforcement 10.5 up", 0, 10.5f, "Up", "11.5", 11},
       {"reinforcement absent up", 0, -1, "Up", "11", 11},
       {"scan speed 10 up", 1, 10, "Up", "10", 10},
       {"scan speed 0 down", 1, 0, "Down", "0", 0},
       {"scan speed 4 up", 1, 4, "Up", "5", 5},
+      {"scan speed 2 down", 1, 2, "Down", "1", 1},
+      {"scan speed: any text but \"Up\" steps down", 1, 4, "Other", "3", 3},
       {"ignore time absent down", 2, -1, "Down", "0", 0},
       {"ignore time 99 up", 2, 99, "Up", "100", 100},
+      {"ignore time 2 down", 2, 2, "Down", "1", 1},
+      {"ignore time: any text but \"Up\" steps down", 2, 5, "Other", "4", 4},
   };
   const char* keys[] = {"ReinforcementTimeKey", "ScanByListScanSpeed", "IgnoreSwitchTime"};
   for (const Case& c : cases) {
@@ -176,7 +183,7 @@ TEST_F(CounterTest, TheIntervalShowsTheWaitTheReleaseSwitchUsesAndStoresHalfOfIt
     float kept;
   };
   for (Case c : {Case{0.75f, "Up", "1.6", 0.8f}, Case{2.5f, "Up", "5.0", 2.5f}, Case{0.05f, "Down", "0.1", 0.05f},
-                 Case{1.0f, "Down", "1.9", 0.95f}}) {
+                 Case{1.0f, "Down", "1.9", 0.95f}, Case{1.0f, "Other", "1.9", 0.95f}}) {
     SCOPED_TRACE(c.stored);
     Prefs::SetFloat("SwitchIntervalTime", c.stored);
     OpenCounter<sg::UpDownCounterFloat, sg::UpDownCounterButtonFloat>();

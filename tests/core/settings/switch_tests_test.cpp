@@ -301,6 +301,23 @@ TEST_F(SwitchScreenTest, TheTricycleBoxAndTheButtonsOfRepetitivePlay) {
   EXPECT_EQ(h->scene().name(), "Playground");
 }
 
+// A box opens with the stored mode: checked, and its first touch switches it off.
+TEST_F(SwitchScreenTest, TheTricycleBoxOpensCheckedWhenTheModeIsStored) {
+  auto looks = std::vector{ArtTexture("check_repetitive"), ArtTexture("check_repetitive_on")};
+  Prefs::SetString("TricycleMode", "True");
+  Open([&looks](eng::Scene& s) {
+    auto& box = s.CreateObject("Box");
+    box.AddComponent<eng::MeshRenderer>();
+    box.AddComponent<sg::ButtonTricycleMode>().skins = looks;
+  });
+  h->Frames(1);
+  EXPECT_TRUE(h->Find("Box")->GetComponent<sg::ButtonTricycleMode>()->isChecked);
+  EXPECT_EQ(LookOf(h->Find("Box")), looks[1]);
+  Send("Box", "FingerBegin");
+  EXPECT_FALSE(Prefs::HasKey("TricycleMode"));
+  EXPECT_EQ(LookOf(h->Find("Box")), looks[0]);
+}
+
 // [SECTION] ScreenOrientationChecker
 
 TEST_F(SwitchScreenTest, TheScreenFollowsTheDeviceOnlyBetweenItsLandscapeSides) {
