@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "core/GameManager.h"
+#include "core/sprites/SpriteGlue.h"
 #include "engine/input.h"
 #include "engine/prefs.h"
 #include "engine/time.h"
@@ -60,6 +61,21 @@ TEST_F(HoldButtonTest, ASlideOffPausesTheCountAndALiftEndsIt) {
   EXPECT_TRUE(h->Logged("START NOW"));
 }
 
+// The pressed cell shows while a finger is on the button, and only then.
+TEST_F(HoldButtonTest, ItLooksPressedWhileHeldAndNotOnceTheFingerSlidesOff) {
+  auto shown = [&] { return button->GetComponent<sg::SpriteGlue>()->sprite->animation()->name; };
+  const std::pair<const char*, const char*> steps[] = {{"FingerBegin", "ButtonMainMenuFrameActive"},
+                                                       {"FingerCancel", "ButtonMainMenuFrame"},
+                                                       {"FingerBegin", "ButtonMainMenuFrameActive"},
+                                                       {"FingerEnd", "ButtonMainMenuFrame"}};
+  for (auto [message, cell] : steps) {
+    SCOPED_TRACE(message);
+    Send(message);
+    Steps(1);
+    EXPECT_EQ(shown(), cell);
+  }
+}
+
 TEST_F(HoldButtonTest, ALiftEndsTheCount) {
   Send("FingerBegin");
   Steps(60);
@@ -84,9 +100,16 @@ class OtherHoldButtons : public ::testing::Test {
   void SetUp() override {
     sg::GameManager::ResetStatics();
     h = std::make_unique<test::Harness>();
-    eng::SceneManager::Register(99, "HoldBench", [](eng::Scene& s) {
-      s.CreateObject("ButtonMainMenu2Secs").AddComponent<sg::ButtonMainMenu2Secs>();
-      auto& load = s.CreateObject("ButtonLoadLevelSkins2Secs").AddComponent<sg::ButtonLoadLevelSkins2Secs>();
+    skins = {eng::Texture::Load(std::string(SG_ASSET_DIR) + "/art/skin_plus.png"),
+             eng::Texture::Load(std::string(SG_ASSET_DIR) + "/art/skin_plus_down.png")};
+    eng::SceneManager::Register(99, "HoldBench", [this](eng::Scene& s) {
+      auto& menu = s.CreateObject("ButtonMainMenu2Secs");
+      menu.AddComponent<eng::MeshRenderer>();
+      menu.AddComponent<sg::ButtonMainMenu2Secs>().skins = skins;
+      auto& o = s.CreateObject("ButtonLoadLevelSkins2Secs");
+      o.AddComponent<eng::MeshRenderer>();
+      auto& load = o.AddComponent<sg::ButtonLoadLevelSkins2Secs>();
+      load.skins = skins;
       load.levelToLoad = "CreatePlaylistPreset";
       load.actionToPerform = "Save";
     });
@@ -98,8 +121,25 @@ class OtherHoldButtons : public ::testing::Test {
     double target = eng::Time::fixedTime() + n * eng::Time::kFixedDelta - 1e-9;
     while (eng::Time::fixedTime() < target) h->Frames(1);
   }
+  int Look(const char* object) const {
+    auto t = h->Find(object)->GetComponent<eng::MeshRenderer>()->material.mainTexture;
+    return t == skins[0] ? 0 : t == skins[1] ? 1 : -1;
+  }
   std::unique_ptr<test::Harness> h;
+  std::vector<std::shared_ptr<eng::Texture>> skins;
 };
+
+TEST_F(OtherHoldButtons, TheSkinHoldButtonsLookPressedOnlyWhileTouched) {
+  for (const char* object : {"ButtonMainMenu2Secs", "ButtonLoadLevelSkins2Secs"}) {
+    SCOPED_TRACE(object);
+    EXPECT_EQ(Look(object), -1) << "no look before the first touch";
+    const std::pair<const char*, int> steps[] = {{"FingerBegin", 1}, {"FingerCancel", 0}, {"FingerBegin", 1}, {"FingerEnd", 0}};
+    for (auto [message, look] : steps) {
+      Send(object, message);
+      EXPECT_EQ(Look(object), look) << message;
+    }
+  }
+}
 
 TEST_F(OtherHoldButtons, TheSkinMainMenuButtonActsAtNinetyStepsOnItOnly) {
   Prefs::SetString("TricycleMode", "True");

@@ -195,6 +195,39 @@ TEST_F(SettingButtons, TheScanBoxOpensItsPopUpEachTimeItIsSwitchedOn) {
   }
 }
 
+// A box opens with the setting as stored: checked, and the first touch switches it off.
+TEST_F(SettingButtons, SkinBoxesOpenCheckedWhenTheirSettingIsStored) {
+  struct Case {
+    const char* what;
+    std::function<void()> store;
+    std::function<void()> open;
+    std::function<bool()> stored;
+  };
+  const Case cases[] = {
+      {"the user-chooses-song screen's release box", [] { GameManager::SetReleaseRequired(true); },
+       [this] { OpenBox<sg::ButtonReleaseRequiredMP>(); }, [] { return GameManager::GetReleaseRequired(); }},
+      {"the scan-by-list box", [] { Prefs::SetString("ScanByListMode", "True"); },
+       [this] {
+         OpenBox<sg::ButtonScanByListMode>([](sg::ButtonScanByListMode& b, eng::Scene& s) {
+           auto& c = s.CreateObject("Control").AddComponent<sg::ScanByListPopUpControl>();
+           c.thePopUp = s.FindAny("Notice");
+           b.scanByListPopUp = &c;
+         });
+       },
+       [] { return Prefs::HasKey("ScanByListMode"); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.store();
+    c.open();
+    EXPECT_EQ(Look(), 1);
+    Send("Box", "FingerBegin");
+    EXPECT_FALSE(c.stored());
+    EXPECT_EQ(Look(), 0);
+    EXPECT_FALSE(Active("Notice")) << "switched off: no pop-up";
+  }
+}
+
 // [SECTION] Sound toggle
 
 class SoundToggle : public WidgetTest {

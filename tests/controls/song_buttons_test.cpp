@@ -24,7 +24,9 @@ class SongButtons : public test::GameManagerTest {
     Prefs::SetString("CustomSong30Title", "Mine");
     Prefs::SetString("RecordedSong30Name", "Hello.wav");
     Prefs::SetString("RecordedSong30Title", "Hello");
+    test::WriteTone(h->home() + "/ozrik-media-an/Songs/First Words.wav", 1.0);
     Prefs::SetString("RecordedSong24Title", "First Words");
+    Prefs::SetString("RecordedSong24Name", "First Words.wav");
   }
 
   // The screen: the button `B` on "Button" with its objects "Stop", "Hide" and "Play"
@@ -95,6 +97,8 @@ TEST_F(SongButtons, TheHearButtonPlaysTheChosenTrackOfTheFamilyChosenLast) {
   const Case cases[] = {
       {"nothing chosen: preset 14", -100, -1, "Song 14"},
       {"preset 5", 5, 0, "Song 5"},
+      {"the last preset, with a slot family", 23, 2, "Song 23"},
+      {"the first slot", 24, 1, "First Words.wav"},
       {"a custom slot", 30, 2, "Mine.wav"},
       {"a recorded slot", 30, 1, "Hello.wav"},
       {"a slot with the preset family: never a preset clip", 30, 0, "Mine.wav"},

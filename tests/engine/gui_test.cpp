@@ -322,6 +322,113 @@ TEST_F(GuiTest, AButtonActsOnTheReleaseOverItAndShowsItsPressedLookWhileHeld) {
   EXPECT_EQ(pressed, 1);
 }
 
+// The pressed look (a fill or a picture) shows while the finger that came down on the
+// control is over it, and only then: not at rest, not once the finger slides off.
+TEST_F(GuiTest, ThePressedLookShowsOnlyWhileTheFingerIsDownOverTheControl) {
+  auto solid = [](Uint8 r, Uint8 g, Uint8 b) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, r, g, b, 255));
+    auto t = eng::Texture::FromSurface(s, "solid");
+    SDL_FreeSurface(s);
+    return t;
+  };
+  eng::GuiStyle picture;
+  picture.name = "Picture";
+  picture.image = solid(0, 255, 0);
+  picture.activeImage = solid(255, 255, 0);
+  skin.AddStyle(picture);
+  struct Case {
+    const char* style;
+    eng::Color rest, pressed;
+  };
+  for (Case c : {Case{"Red", {1, 0, 0, 1}, {0, 0, 1, 1}}, Case{"Picture", {0, 1, 0, 1}, {1, 1, 0, 1}}}) {
+    SCOPED_TRACE(c.style);
+    probe->gui = [&] {
+      Gui::SetSkin(&skin);
+      Gui::Button({100, 100, 200, 80}, "", c.style);
+    };
+    h.Frames(2);
+    EXPECT_TRUE(Near(Pixel(105, 105), c.rest)) << "at rest";
+    struct Step {
+      eng::TouchPhase phase;
+      float x, y;
+      bool pressed;
+      const char* what;
+    };
+    const Step steps[] = {{eng::TouchPhase::Began, 150, 140, true, "down on it"},
+                          {eng::TouchPhase::Moved, 500, 500, false, "slid off"},
+                          {eng::TouchPhase::Moved, 160, 150, true, "back over it"},
+                          {eng::TouchPhase::Ended, 160, 150, false, "lifted"}};
+    for (const Step& st : steps) {
+      Touch(st.phase, st.x, st.y);
+      h.Frames(2);
+      EXPECT_TRUE(Near(Pixel(105, 105), st.pressed ? c.pressed : c.rest)) << st.what;
+    }
+  }
+}
+
+// Rows that touch: a finger on the first line of a row is that row's, not the one above.
+TEST_F(GuiTest, RowsThatTouchEachTakeOnlyTheirOwnTouches) {
+  int presses[2] = {0, 0};
+  probe->gui = [&] {
+    Gui::SetSkin(&skin);
+    for (int i = 0; i < 2; ++i) presses[i] += Gui::Button({100, 100 + 40.0f * i, 200, 40}, "", "Red");
+  };
+  h.Frames(2);
+  struct Case {
+    float y;
+    int row;
+  };
+  for (Case c : {Case{140, 1}, Case{139, 0}}) {
+    SCOPED_TRACE(c.y);
+    presses[0] = presses[1] = 0;
+    Touch(eng::TouchPhase::Began, 150, c.y);
+    h.Frames(2);
+    EXPECT_TRUE(Near(Pixel(110, 120), c.row == 0 ? eng::Color{0, 0, 1, 1} : eng::Color{1, 0, 0, 1}));
+    EXPECT_TRUE(Near(Pixel(110, 160), c.row == 1 ? eng::Color{0, 0, 1, 1} : eng::Color{1, 0, 0, 1}));
+    Touch(eng::TouchPhase::Ended, 150, c.y);
+    h.Frames(2);
+    EXPECT_EQ(presses[c.row], 1);
+    EXPECT_EQ(presses[1 - c.row], 0);
+  }
+}
+
+// A text stands where its alignment puts it inside the padding: the ink of "Hi" in a
+// 400 x 100 label, against the label's edges and middle.
+TEST_F(GuiTest, TextStandsWhereItsAlignmentPutsIt) {
+  using A = eng::TextAnchor;
+  struct Case {
+    A anchor;
+    int col, row;  // 0 left / upper, 1 centre / middle, 2 right / lower
+  };
+  const Case cases[] = {{A::UpperLeft, 0, 0}, {A::UpperRight, 2, 0}, {A::MiddleCenter, 1, 1},
+                        {A::LowerLeft, 0, 2},  {A::LowerRight, 2, 2}, {A::MiddleRight, 2, 1}};
+  const Rect box{100, 300, 400, 100};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.anchor));
+    eng::GuiStyle st;
+    st.name = "Placed";
+    st.alignment = c.anchor;
+    probe->gui = [&] { Gui::Label(box, "Hi", st); };
+    h.Frames(2);
+    float x0 = 1e9f, x1 = -1, y0 = 1e9f, y1 = -1;
+    for (int y = 300; y < 400; ++y)
+      for (int x = 100; x < 500; ++x)
+        if (Pixel(x, y).r > 0.5f) {
+          x0 = std::min(x0, static_cast<float>(x)), x1 = std::max(x1, static_cast<float>(x));
+          y0 = std::min(y0, static_cast<float>(y)), y1 = std::max(y1, static_cast<float>(y));
+        }
+    ASSERT_GT(x1, 0) << "no ink";
+    const float left = x0 - box.x, right = box.x + box.width - 1 - x1, top = y0 - box.y, bottom = box.y + box.height - 1 - y1;
+    if (c.col == 0) EXPECT_LE(left, 10);
+    if (c.col == 1) EXPECT_NEAR(left, right, 3);
+    if (c.col == 2) EXPECT_LE(right, 10);
+    if (c.row == 0) EXPECT_LE(top, 10);
+    if (c.row == 1) EXPECT_NEAR(top, bottom, 6);
+    if (c.row == 2) EXPECT_LE(bottom, 10);
+  }
+}
+
 TEST_F(GuiTest, TypingAndEditingKeysGoToTheFocusedField) {
   std::string name = "Song", other;
   probe->gui = [&] {
