@@ -145,34 +145,39 @@ TEST_F(ManageCustomAudio, AFingerThatSlidesOffLeavesTheRowDark) {
 TEST_F(ManageCustomAudio, DeleteRemovesOnlyAChosenSongAndLowersTheTotalOnlyThen) {
   struct Case {
     const char* what;
+    int slot;      // where "Zed" is
     int selected;  // 0: no key
-    bool deletes;
+    int total, totalAfter;
   };
   const Case cases[] = {
-      {"the chosen song", 25, true},
-      {"nothing chosen", 0, false},
-      {"an empty slot", 30, false},
-      {"a slot that is none", 99, false},
+      {"the chosen song", 25, 25, 3, 2},
+      {"the chosen song in the last slot", 47, 47, 3, 2},
+      {"a total at 0 stays 0", 25, 25, 0, 0},
+      {"nothing chosen", 25, 0, 3, 3},
+      {"an empty slot", 25, 30, 3, 3},
+      {"a slot that is none", 25, 99, 3, 3},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Prefs::DeleteAll();
     Put(24, "Abc");
-    Put(25, "Zed");
-    Prefs::SetInt("CustomSongTotal", 3);
+    Put(c.slot, "Zed");
+    Prefs::SetInt("CustomSongTotal", c.total);
     if (c.selected) Prefs::SetInt("CustomSongSelectedManage", c.selected);
+    const bool deletes = c.selected == c.slot;
     h.Load("ManageCustomAudio2");
     h.Frames(1);
-    EXPECT_EQ(h.scene().FindAny("SongNameText")->GetComponent<eng::TextMesh>()->text, c.deletes ? "Zed" : "");
+    EXPECT_EQ(h.scene().FindAny("SongNameText")->GetComponent<eng::TextMesh>()->text, deletes ? "Zed" : "");
     Tap("DeleteMusicButton");
     h.Frames(2);
     EXPECT_EQ(h.scene().name(), "ManageCustomAudio");
-    EXPECT_EQ(Prefs::GetInt("CustomSongTotal"), c.deletes ? 2 : 3);
+    EXPECT_EQ(Prefs::GetInt("CustomSongTotal"), c.totalAfter);
     EXPECT_EQ(Prefs::GetString("CustomSong24Title"), "Abc");
-    EXPECT_EQ(Prefs::HasKey("CustomSong25Title"), !c.deletes);
-    EXPECT_EQ(Prefs::HasKey("CustomSong25Path"), !c.deletes);
-    EXPECT_EQ(Prefs::HasKey("FileToDelete"), c.deletes);
-    if (c.deletes) {
+    // The list has closed up: what is left of Zed stands in slot 25.
+    EXPECT_EQ(Prefs::HasKey("CustomSong25Title"), !deletes);
+    EXPECT_EQ(Prefs::HasKey("CustomSong25Path"), !deletes);
+    EXPECT_EQ(Prefs::HasKey("FileToDelete"), deletes);
+    if (deletes) {
       EXPECT_EQ(Prefs::GetString("FileToDelete"), "Zed.mp3");
     }
   }

@@ -60,6 +60,25 @@ TEST_F(RecordedManage, DeletingSlot25TakesItsFileAndKeysAndTheListClosesUp) {
   EXPECT_FALSE(h.Find("SongButton3")->activeSelf());
 }
 
+TEST_F(RecordedManage, TheLastSlotIsDeletedAndATotalAtZeroStaysZero) {
+  struct Case {
+    const char* what;
+    int slot, total, totalAfter;
+  };
+  for (const Case& c : {Case{"the last slot", 47, 2, 1}, Case{"a total at 0", 24, 0, 0}}) {
+    SCOPED_TRACE(c.what);
+    Prefs::DeleteAll();
+    Put(c.slot, "Song");
+    Prefs::SetInt("RecordedSongTotal", c.total);
+    Prefs::SetInt("CustomSongSelectedManage", c.slot);
+    Delete();
+    EXPECT_FALSE(File("Song"));
+    EXPECT_FALSE(Prefs::HasKey("RecordedSong" + std::to_string(c.slot) + "Title"));
+    EXPECT_EQ(Prefs::GetInt("RecordedSongTotal"), c.totalAfter);
+    EXPECT_EQ(h.scene().name(), "_ManageRecorded");
+  }
+}
+
 TEST_F(RecordedManage, NothingChosenOrAnEmptySlotDeletesNothing) {
   struct Case {
     const char* what;
@@ -128,25 +147,36 @@ TEST_F(RecordedManage, ADeleteThatCannotRemoveTheFileKeepsTheSlotAndSaysSo) {
   }
 }
 
+// The list delete forgets the current song with the recording and shows its title whole;
+// the manage delete leaves the current song's keys alone, even when both titles are
+// empty, and cuts the title to 36 characters.
 TEST_F(RecordedManage, TheCurrentSongsKeysGoOnlyWithTheListDelete) {
-  for (bool manage : {false, true}) {
-    SCOPED_TRACE(manage ? "DeleteRecordingButtonManage" : "DeleteRecordingButton");
-    Put(24, "Current");
+  const std::string longTitle = "The song we sang at the lake, and more";  // 38 characters
+  struct Case {
+    bool manage;
+    std::string title;
+  };
+  for (const Case& c : {Case{false, longTitle}, Case{true, longTitle}, Case{true, ""}}) {
+    const bool manage = c.manage;
+    SCOPED_TRACE((manage ? "DeleteRecordingButtonManage, " : "DeleteRecordingButton, ") + c.title);
+    Put(24, c.title);
     Prefs::SetInt("RecordedSongTotal", 1);
     Prefs::SetInt("CustomSongSelectedManage", 24);
-    Prefs::SetString("SongTitleForGUI", "Current");
+    Prefs::SetString("SongTitleForGUI", c.title);
     Prefs::SetInt("TrackSelectedKey", 24);
     Prefs::SetInt("ChoosenTrack", 24);
     eng::SceneManager::Register(40, "DeleteTest", [manage](eng::Scene& s) {
       auto& o = s.CreateObject("Delete");
+      auto& text = o.AddComponent<eng::TextMesh>();
       if (manage) {
-        o.AddComponent<sg::DeleteRecordingButtonManage>();
+        o.AddComponent<sg::DeleteRecordingButtonManage>().theSongNameText = &text;
       } else {
-        o.AddComponent<sg::DeleteRecordingButton>();
+        o.AddComponent<sg::DeleteRecordingButton>().theSongNameText = &text;
       }
     });
     h.Load("DeleteTest");
     h.Frames(1);
+    EXPECT_EQ(h.Find("Delete")->GetComponent<eng::TextMesh>()->text, manage ? c.title.substr(0, 36) : c.title);
     h.Find("Delete")->SendMessage("FingerEnd");
     h.Frames(1);
     EXPECT_EQ(Prefs::HasKey("SongTitleForGUI"), manage);
@@ -154,7 +184,7 @@ TEST_F(RecordedManage, TheCurrentSongsKeysGoOnlyWithTheListDelete) {
     EXPECT_EQ(Prefs::HasKey("ChoosenTrack"), manage);
     EXPECT_EQ(h.Logged("SongTitleForGUI deleted"), !manage);
     EXPECT_EQ(h.scene().name(), manage ? "ManageRecorded" : "_ManageRecorded");
-    EXPECT_EQ(h.Logged("songName from DeleteMusicButton = Current.wav"), manage);
+    EXPECT_EQ(h.Logged("songName from DeleteMusicButton = " + c.title + ".wav"), manage);
     h.ClearLog();
   }
 }
@@ -171,9 +201,12 @@ TEST_F(RecordedManage, TheGuiListKeepsSlotOrderInTwoColumnsAndTheOtherSortsAndCu
     if (d.style == "SongLabel") labels.push_back(d);
   ASSERT_EQ(labels.size(), 13u);
   EXPECT_EQ(labels[0].text, "m");
-  EXPECT_EQ(labels[0].rect.x, 430);
-  EXPECT_EQ(labels[0].rect.y, 150);
-  EXPECT_EQ(labels[11].rect.y, 612);
+  const float rowY[] = {150, 190, 232, 274, 316, 358, 400, 444, 486, 529, 570, 612};
+  for (int i = 0; i < 12; ++i) {
+    EXPECT_EQ(labels[static_cast<std::size_t>(i)].rect.x, 430) << i;
+    EXPECT_EQ(labels[static_cast<std::size_t>(i)].rect.y, rowY[i]) << i;
+    EXPECT_EQ(labels[static_cast<std::size_t>(i)].rect.height, 28) << i;
+  }
   EXPECT_EQ(labels[12].rect.x, 730);
   EXPECT_EQ(labels[12].rect.y, 150);
   EXPECT_EQ(labels[12].text, "A twenty-one chars!!!") << "whole, not cut";

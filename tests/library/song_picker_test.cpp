@@ -34,6 +34,7 @@ TEST(SongPickerAnswer, PathAndTitleAreSplitAndExtensionsTakenOut) {
       {"p|Live.MP3", true, "p", "Live.MP3", "Live.MP3"},
       {"p|t|z", true, "p", "t", "t"},
       {"p|x.m4a.wav.mp3", true, "p", "x.m4a.wav.mp3", "x"},
+      {"p|a.mp3.mp3", true, "p", "a.mp3.mp3", "a"},
       {"p|", true, "p", "", ""},
       {"/m/no bar at all.mp3", false, "", "", ""},
       {"", false, "", "", ""},

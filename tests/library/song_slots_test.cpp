@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <vector>
+
 #include "engine/prefs.h"
 #include "support/harness.h"
 
@@ -77,39 +80,42 @@ TEST(SongSlots, TotalsAreNotRecounted) {
   EXPECT_EQ(Prefs::GetInt("CustomSongTotal"), 9);
 }
 
+// Each stored track of the family follows its own song: "TrackSelectedKey" (with the
+// title it names) and "ChoosenTrack" may stand at different slots, the last one too.
 TEST(SongSlots, TheSelectedSongMovesWithItsSlotOrIsClearedWhenGone) {
   struct Case {
     const char* what;
     SlotFamily family;
     int whichLevel;
-    int selected;
-    int expected;  // -1: key cleared
+    std::vector<int> slots;  // where songs are, in order
+    int selected, chosen;    // "TrackSelectedKey", "ChoosenTrack"
+    int selectedAfter, chosenAfter;  // -1: key cleared
+    bool titleKept;
   };
   const Case cases[] = {
-      {"custom song moves", SlotFamily::Custom, 2, 30, 24},
-      {"recorded song moves", SlotFamily::Recorded, 1, 30, 24},
-      {"empty slot clears", SlotFamily::Custom, 2, 33, -1},
-      {"other family stays", SlotFamily::Recorded, 2, 30, 30},
-      {"preset stays", SlotFamily::Custom, 0, 5, 5},
+      {"custom song moves", SlotFamily::Custom, 2, {30}, 30, 30, 24, 24, true},
+      {"recorded song moves", SlotFamily::Recorded, 1, {30}, 30, 30, 24, 24, true},
+      {"empty slot clears", SlotFamily::Custom, 2, {30}, 33, 33, -1, -1, false},
+      {"other family stays", SlotFamily::Recorded, 2, {30}, 30, 30, 30, 30, true},
+      {"preset stays", SlotFamily::Custom, 0, {30}, 5, 5, 5, 5, true},
+      {"the last slot moves", SlotFamily::Recorded, 1, {47}, 47, 47, 24, 24, true},
+      {"two slots, each its own song", SlotFamily::Custom, 2, {30, 35}, 35, 30, 25, 24, true},
+      {"only the chosen track's song is gone", SlotFamily::Custom, 2, {30, 35}, 30, 33, 24, -1, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     test::Harness h(false);
-    Put(c.family, 30, "Mine", "Mine.wav", "/m/mine.wav");
+    for (int slot : c.slots) Put(c.family, slot, "Mine", "Mine.wav", "/m/mine.wav");
     Prefs::SetInt("whichLevel", c.whichLevel);
     Prefs::SetInt("TrackSelectedKey", c.selected);
-    Prefs::SetInt("ChoosenTrack", c.selected);
+    Prefs::SetInt("ChoosenTrack", c.chosen);
     Prefs::SetString("SongTitleForGUI", "Mine");
     sg::CompactSongSlots(c.family, false);
-    if (c.expected < 0) {
-      EXPECT_FALSE(Prefs::HasKey("TrackSelectedKey"));
-      EXPECT_FALSE(Prefs::HasKey("ChoosenTrack"));
-      EXPECT_FALSE(Prefs::HasKey("SongTitleForGUI"));  // the screen falls back to the default song and title
-    } else {
-      EXPECT_EQ(Prefs::GetInt("TrackSelectedKey"), c.expected);
-      EXPECT_EQ(Prefs::GetInt("ChoosenTrack"), c.expected);
-      EXPECT_EQ(Prefs::GetString("SongTitleForGUI"), "Mine");
-    }
+    auto after = [](const char* key) { return Prefs::HasKey(key) ? Prefs::GetInt(key) : -1; };
+    EXPECT_EQ(after("TrackSelectedKey"), c.selectedAfter);
+    EXPECT_EQ(after("ChoosenTrack"), c.chosenAfter);
+    // Without it the screen falls back to the default song and title.
+    EXPECT_EQ(Prefs::HasKey("SongTitleForGUI"), c.titleKept);
   }
 }
 

@@ -146,9 +146,9 @@ TEST_F(MediaScreensTest, ASongAnswerShowsItsPartsPlaysTheSongAndAnAnswerWithoutA
 }
 
 TEST_F(MediaScreensTest, AVideoPickWritesItsRealThumbnailSavesBothPicturesAndOpensTheNextStep) {
-  Prefs::SetString("ActiveConsequenceName", "My Dog");
+  Prefs::SetString("ActiveConsequenceName", "My Big Dog");  // every blank becomes "+"
   fs::create_directories(photos);
-  std::ofstream(photos + "My+Dog.png") << "old";
+  std::ofstream(photos + "My+Big+Dog.png") << "old";
   OpenPicker().ChoosePicker(0);
   sg::GalleryVideoPickerActivity::Picked(media + "/Videos/Kite.mp4");
   int w = 0, hgt = 0;
@@ -167,8 +167,8 @@ TEST_F(MediaScreensTest, AVideoPickWritesItsRealThumbnailSavesBothPicturesAndOpe
   EXPECT_EQ(h.scene().name(), "VideoPickerStep2");
   // The scene's two pictures, whole, as PNG files named after the consequence.
   int pw = 0, ph = 0, tw = 0, th = 0;
-  EXPECT_GE(PixelOf(photos + "My+Dog.png", 0, 0, &pw, &ph), 0);
-  EXPECT_GE(PixelOf(photos + "My+Dog_thmb.png", 0, 0, &tw, &th), 0);
+  EXPECT_GE(PixelOf(photos + "My+Big+Dog.png", 0, 0, &pw, &ph), 0);
+  EXPECT_GE(PixelOf(photos + "My+Big+Dog_thmb.png", 0, 0, &tw, &th), 0);
   EXPECT_EQ(pw, 1024);
   EXPECT_EQ(ph, 768);
   EXPECT_GT(tw, 0);

@@ -8,6 +8,9 @@
 #include <filesystem>
 #include <fstream>
 
+#include <taglib/fileref.h>
+#include <taglib/tag.h>
+
 #include "TestSongs.h"
 #include "core/GetDocumentPath.h"
 #include "engine/audio.h"
@@ -135,6 +138,13 @@ TEST_F(TestSongsFolder, TitlesComeFromTheTagsElseTheFileName) {
       {"broken.mp3", "broken.mp3"},
   };
   for (const Case& c : cases) EXPECT_EQ(sg::SongTitleOfFile(dir + "/" + c.file), c.title) << c.file;
+  // A title tag of blanks is no title.
+  fs::copy_file(dir + "/track01.ogg", dir + "/blank.ogg");
+  TagLib::FileRef f((dir + "/blank.ogg").c_str(), false);
+  ASSERT_TRUE(!f.isNull() && f.tag());
+  f.tag()->setTitle(" \t ");
+  ASSERT_TRUE(f.save());
+  EXPECT_EQ(sg::SongTitleOfFile(dir + "/blank.ogg"), "blank.ogg");
 }
 
 TEST_F(TestSongsFolder, ATouchOnASongImportsItWithItsTagTitle) {

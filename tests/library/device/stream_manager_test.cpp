@@ -112,6 +112,10 @@ TEST_F(StreamTest, RequestsOfABusyFamilyWaitAndGoOutInOrderAnswersComeOnLaterFra
       {"a free family goes out before an older waiting one",
        {save("save1", "a.png"), save("save2", "b.png"), load("load", "a.png")},
        {{"save1", 1, true}, {"load", 1, true}, {"save2", 2, true}}},
+      {"three saves and two deletes in one frame: each once, each family in order",
+       {save("save1", "a.png"), save("save2", "b.png"), del("delete1", "x.png"), save("save3", "c.png"),
+        del("delete2", "a.png")},
+       {{"save1", 1, true}, {"delete1", 1, true}, {"save2", 2, true}, {"delete2", 2, true}, {"save3", 3, true}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
