@@ -4,12 +4,12 @@
 #include <climits>
 #include <numeric>
 
+#include "core/FileNames.h"
 #include "core/GetDocumentPath.h"
 #include "engine/log.h"
 #include "engine/physics.h"
 #include "engine/platform.h"
 #include "engine/prefs.h"
-#include "library/RecordingFiles.h"
 
 namespace sg {
 

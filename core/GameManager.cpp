@@ -4,6 +4,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "core/FileNames.h"
 #include "core/GetDocumentPath.h"
 #include "core/SongTitle.h"
 #include "core/TimingSettings.h"
@@ -14,7 +15,6 @@
 #include "engine/prefs.h"
 #include "engine/scene.h"
 #include "engine/time.h"
-#include "library/RecordingFiles.h"
 
 // Index:
 // [SECTION] State and start-up

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "core/FileNames.h"
 #include "core/GameManager.h"
 #include "core/GetDocumentPath.h"
 #include "engine/log.h"
@@ -18,7 +19,6 @@
 #include "engine/render.h"
 #include "engine/scene.h"
 #include "engine/platform.h"
-#include "library/RecordingFiles.h"
 #include "library/SongSlots.h"
 #include "library/WholeFile.h"
 

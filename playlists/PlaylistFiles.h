@@ -34,7 +34,7 @@ inline constexpr const char* kDefaultPlaylistStem = "CutomPlaylist1";
 inline constexpr const char* kTitleFileSuffix = "_title.txt";
 inline constexpr const char* kNameFileSuffix = "_name.txt";
 // A typed name as the stem of a playlist's files: one file-name component (the
-// recordings' sanitiser: no separators or control characters, no leading or trailing
+// name rules' sanitiser, core/FileNames.h: no separators or control characters, no leading or trailing
 // dots or blanks, at most 200 bytes, so "<stem>_title.txt" and its temporary fit a
 // 255-byte file name); the default stem when nothing is left.
 std::string PlaylistStem(std::string_view typed);

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "library/RecordingFiles.h"
+#include "core/FileNames.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view title(reinterpret_cast<const char*>(data), size);
