@@ -23,7 +23,9 @@ static_assert(cells::kSheetPlan.sheetCount <= static_cast<int>(kSheetLayers.size
 
 }  // namespace
 
-std::string ButtonArtPath(const std::string& file) { return eng::Platform::assetPath() + "/art/" + file; }
+std::string ArtPath(const std::string& file) { return eng::Platform::assetPath() + "/art/" + file; }
+std::shared_ptr<eng::Texture> LoadArt(const std::string& stem) { return eng::Texture::Load(ArtPath(stem + ".png")); }
+std::shared_ptr<eng::Texture> LoadPanel(panels::Panel p) { return LoadArt(panels::PanelOf(p).file); }
 
 int ButtonSheetLayer(int sheet) { return eng::Layers::NameToLayer(kSheetLayers[static_cast<std::size_t>(sheet)]); }
 
@@ -35,7 +37,7 @@ eng::SpriteManager& ButtonSheetRenderer(eng::Scene& s, int sheet) {
   eng::GameObject& o = s.CreateObject(name);
   o.layer = layer;
   auto& m = o.AddComponent<eng::SpriteManager>();
-  m.material.mainTexture = eng::Texture::Load(ButtonArtPath(cells::SheetFileName(sheet).data()));
+  m.material.mainTexture = eng::Texture::Load(ArtPath(cells::SheetFileName(sheet).data()));
   return m;
 }
 
@@ -62,7 +64,7 @@ eng::GameObject& BuildSpriteButton(eng::Scene& s, std::string name, int face, en
       const float u1 = std::max(a.u + a.w, b.u + b.w), v1 = std::max(a.v + a.h, b.v + b.h);
       ro = &s.CreateObject(rname);
       ro->AddComponent<eng::SpriteManager>().material.mainTexture =
-          eng::Texture::Load(ButtonArtPath(cells::SheetFileName(sheet).data()), {u0, v0, u1 - u0, v1 - v0});
+          eng::Texture::Load(ArtPath(cells::SheetFileName(sheet).data()), {u0, v0, u1 - u0, v1 - v0});
     }
     own = ro->GetComponent<eng::SpriteManager>();
   } else {
@@ -108,7 +110,7 @@ eng::GameObject& AddSkinButtonObject(eng::Scene& s, std::string name, skins::Ski
 eng::GameObject& AddSkinButtonObject(eng::Scene& s, std::string name, const skins::ButtonSkin& k, eng::Vec2 centre,
                                      std::vector<std::shared_ptr<eng::Texture>>& skinsOut) {
   const std::string file(k.file);
-  skinsOut = {eng::Texture::Load(ButtonArtPath(file + ".png")), eng::Texture::Load(ButtonArtPath(file + "_down.png"))};
+  skinsOut = {LoadArt(file), LoadArt(file + "_down")};
   eng::GameObject& o = s.CreateObject(std::move(name));
   o.transform().localPosition = {centre.x, centre.y, kButtonZ};
   auto& look = o.AddComponent<eng::MeshRenderer>();

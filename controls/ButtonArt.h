@@ -1,5 +1,6 @@
 // Putting buttons on a screen: the renderer of each button sheet, a sprite button's glue
-// with its two cells, a skin button's two textures, and the touch area.
+// with its two cells, a skin button's two textures, and the touch area; where the
+// generated pictures are, and the ink of words on them.
 #pragma once
 #include <memory>
 #include <string>
@@ -7,6 +8,7 @@
 
 #include "controls/ButtonCells.h"
 #include "controls/ButtonSkins.h"
+#include "controls/PanelArt.h"
 #include "engine/math.h"
 #include "engine/render.h"
 #include "engine/scene.h"
@@ -53,7 +55,14 @@ B& AddSkinButton(eng::Scene& s, std::string name, const SkinT& skin, eng::Vec2 c
   return b;
 }
 
-// Where the generated button pictures are.
-std::string ButtonArtPath(const std::string& file);
+// Where the generated pictures are: "<assets>/art/<file>".
+std::string ArtPath(const std::string& file);
+// The generated picture "<stem>.png".
+std::shared_ptr<eng::Texture> LoadArt(const std::string& stem);
+// A picture of the panel table.
+std::shared_ptr<eng::Texture> LoadPanel(panels::Panel p);
+
+// The dark ink of words on the light pills, fields and cards.
+inline constexpr eng::Color kInk{0.17f, 0.13f, 0.25f, 1};
 
 }  // namespace sg

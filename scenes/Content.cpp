@@ -3,6 +3,7 @@
 #include <fstream>
 #include <string>
 
+#include "controls/ButtonArt.h"
 #include "core/GameManager.h"
 #include "core/NoticeBoard.h"
 #include "core/SongTrouble.h"
@@ -106,7 +107,7 @@ void AddCameraAndBackground(eng::Scene& s, const char* artFile) {
   bg.transform().localPosition = {512, 384, 100};  // behind everything
   auto& quad = bg.AddComponent<eng::MeshRenderer>();
   quad.size = {static_cast<float>(eng::Platform::kScreenWidth), static_cast<float>(eng::Platform::kScreenHeight)};
-  quad.material.mainTexture = eng::Texture::Load(eng::Platform::assetPath() + "/art/" + artFile);
+  quad.material.mainTexture = eng::Texture::Load(ArtPath(artFile));
 }
 
 namespace {

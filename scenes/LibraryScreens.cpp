@@ -34,7 +34,6 @@ namespace {
 using cells::Pair;
 using panels::Panel;
 
-constexpr eng::Color kInk{0.17f, 0.13f, 0.25f, 1};
 constexpr float kRowZ = 20, kHighlightZ = 30;
 constexpr float kButtonW = 280;  // the bottom row's buttons
 constexpr float kButtonY = 70;
@@ -48,7 +47,7 @@ eng::GameObject& AddPanelPicture(eng::Scene& s, std::string name, Panel p, eng::
   o.transform().localPosition = at;
   auto& look = o.AddComponent<eng::MeshRenderer>();
   look.size = {static_cast<float>(a.w), static_cast<float>(a.h)};
-  look.material.mainTexture = eng::Texture::Load(ButtonArtPath(std::string(a.file) + ".png"));
+  look.material.mainTexture = LoadArt(a.file);
   return o;
 }
 

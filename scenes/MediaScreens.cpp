@@ -39,7 +39,7 @@ eng::MeshRenderer& AddPicture(eng::Scene& s, const char* name, const char* artFi
   o.transform().localPosition = {centre.x, centre.y, 10};
   auto& look = o.AddComponent<eng::MeshRenderer>();
   look.size = size;
-  look.material.mainTexture = eng::Texture::Load(eng::Platform::assetPath() + "/art/" + artFile);
+  look.material.mainTexture = eng::Texture::Load(ArtPath(artFile));
   return look;
 }
 

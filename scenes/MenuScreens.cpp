@@ -139,7 +139,7 @@ eng::GameObject& AddPlaylistWarning(eng::Scene& s, const char* name, int card, e
   panel.transform().localPosition = {centre.x, centre.y, kWarningZ};
   auto& look = panel.AddComponent<eng::MeshRenderer>();
   look.size = {w, h};
-  look.material.mainTexture = eng::Texture::Load(ButtonArtPath(std::string(art.file) + ".png"));
+  look.material.mainTexture = LoadArt(art.file);
   panel.AddComponent<eng::BoxCollider>(eng::Vec3{0, 0, 0}, eng::Vec3{w, h, 1});
   panel.AddComponent<CloseWarning>();
   // The heading bigger than the lines under it; all of it dark on the light card.
@@ -177,7 +177,7 @@ void AddInfoPanel(eng::Scene& s, float y) {
   panel.transform().localPosition = {-50, y, kPanelZ};
   auto& look = panel.AddComponent<eng::MeshRenderer>();
   look.size = {w, h};
-  look.material.mainTexture = eng::Texture::Load(ButtonArtPath(std::string(art.file) + ".png"));
+  look.material.mainTexture = LoadArt(art.file);
   panel.AddComponent<eng::BoxCollider>(eng::Vec3{0, 0, 0}, eng::Vec3{w, h, 1});
   panel.AddComponent<InfoController>();
   // Left of the tab, so it is off the screen until the panel is out.
@@ -204,7 +204,7 @@ void AddMenuLife(eng::Scene& s) {
     quad.size = {static_cast<float>(eng::Platform::kScreenWidth), static_cast<float>(eng::Platform::kScreenHeight)};
     // Decoded when first shown: one sky at a time is on the screen.
     quad.material.mainTexture =
-        eng::Texture::Load(ButtonArtPath(std::string(panels::kMenuSkies[k].file) + ".png"), {0, 0, 1, 1}, false);
+        eng::Texture::Load(ArtPath(std::string(panels::kMenuSkies[k].file) + ".png"), {0, 0, 1, 1}, false);
     bg.SetActive(false);  // the selector shows one
     selector.backgrounds.push_back(&bg);
   }

@@ -33,8 +33,6 @@ std::span<const eng::MessageEntry> GameManager2Switch::Messages() const {
 
 namespace {
 
-std::string Art(const char* file) { return eng::Platform::assetPath() + "/art/" + file; }
-
 void BuildOlderPlayground(eng::Scene& s) {
   BuildPlayVisuals(s);
   // The song title reads GameManager, which this screen does not carry.
@@ -50,11 +48,11 @@ void BuildOlderPlayground(eng::Scene& s) {
   sw.transform().localPosition = {512, 384, -1};
   auto& look = sw.AddComponent<eng::MeshRenderer>();
   look.size = {400, 400};
-  look.material.mainTexture = eng::Texture::Load(Art("switch_up.png"));
+  look.material.mainTexture = eng::Texture::Load(ArtPath("switch_up.png"));
   auto& pressed = sw.AddComponent<SwitchPressedLook>();
   pressed.look = &look;
   pressed.up = look.material.mainTexture;
-  pressed.down = eng::Texture::Load(Art("switch_down.png"));
+  pressed.down = eng::Texture::Load(ArtPath("switch_down.png"));
   sw.AddComponent<eng::BoxCollider>(eng::Vec3{0, 0, 0}, eng::Vec3{440, 360, 1});
   sw.AddComponent<GameManager2Switch>().gameManager = &gm;
 

@@ -5,6 +5,7 @@
 #include <array>
 #include <string>
 
+#include "controls/ButtonArt.h"
 #include "core/SongTitle.h"
 #include "core/input/FingerManager.h"
 #include "core/sprites/AnimDancer.h"
@@ -24,8 +25,6 @@ constexpr eng::Color kWhite{1, 1, 1, 1};
 // Depths: the background farthest, figures by where they stand, decorations and the
 // title in front, the wait button in front of all.
 constexpr float kBackgroundZ = 100, kDecorZ = -2, kTitleZ = -4, kWaitZ = -8;
-
-std::string Art(const char* file) { return eng::Platform::assetPath() + "/art/" + file; }
 
 // Sheet n (1..12) is drawn by the renderer of this layer; the wait button's sheet by "MAIN".
 constexpr std::array<const char*, 12> kSheetLayers = {"SM01",        "SM02a",        "SM02b",        "SM03",
@@ -196,15 +195,15 @@ void BuildPlayVisuals(eng::Scene& s) {
   bg.transform().localPosition = {512, 384, kBackgroundZ};
   auto& quad = bg.AddComponent<eng::MeshRenderer>();
   quad.size = {1024, 768};
-  quad.material.mainTexture = eng::Texture::Load(Art("background.png"));
+  quad.material.mainTexture = eng::Texture::Load(ArtPath("background.png"));
 
   for (int n = 1; n <= 12; ++n) {
     std::string file = "dancer" + std::string(n < 10 ? "0" : "") + std::to_string(n) + ".png";
     AddSheetRenderer(s, kSheetLayers[static_cast<std::size_t>(n - 1)],
                      // Read when its group first dances, not before.
-                     eng::Texture::Load(Art(file.c_str()), DancerSheetWindow(kDancerSheets[n - 1]), false));
+                     eng::Texture::Load(ArtPath(file.c_str()), DancerSheetWindow(kDancerSheets[n - 1]), false));
   }
-  AddSheetRenderer(s, "MAIN", eng::Texture::Load(Art("pleasewait.png"), {0, 0.75f, 0.2f, 0.1666016f}));
+  AddSheetRenderer(s, "MAIN", eng::Texture::Load(ArtPath("pleasewait.png"), {0, 0.75f, 0.2f, 0.1666016f}));
   AddSheetRenderer(s, "Default", DecorSheet());
 
   AddDancers(s);

@@ -21,8 +21,6 @@ namespace {
 constexpr float kSwitchZ = -1;
 constexpr float kSwitchSize = 400;  // the picture; the touch area is larger still
 
-std::string Art(const char* file) { return eng::Platform::assetPath() + "/art/" + file; }
-
 // A big round switch in the middle of the screen with its own click source.
 template <class T>
 T& AddSwitch(eng::Scene& s, const char* name) {
@@ -30,11 +28,11 @@ T& AddSwitch(eng::Scene& s, const char* name) {
   o.transform().localPosition = {512, 384, kSwitchZ};
   auto& look = o.AddComponent<eng::MeshRenderer>();
   look.size = {kSwitchSize, kSwitchSize};
-  look.material.mainTexture = eng::Texture::Load(Art("switch_up.png"));
+  look.material.mainTexture = eng::Texture::Load(ArtPath("switch_up.png"));
   auto& pressed = o.AddComponent<SwitchPressedLook>();
   pressed.look = &look;
   pressed.up = look.material.mainTexture;
-  pressed.down = eng::Texture::Load(Art("switch_down.png"));
+  pressed.down = eng::Texture::Load(ArtPath("switch_down.png"));
   // At least 400 x 300 around the centre counts, so a touch near the middle always does.
   auto& area = o.AddComponent<eng::BoxCollider>(eng::Vec3{0, 0, 0}, eng::Vec3{440, 360, 1});
   auto& click = o.AddComponent<eng::AudioSource>();

@@ -34,13 +34,10 @@ constexpr float kNavY = 46, kNavH = 72;  // the row of buttons along the bottom
 constexpr float kHeadingY = 650;
 constexpr float kFileControlsY = 646;  // the save control, inside the backdrop's top edge
 constexpr float kPlaylistX = 838;  // the middle of the playlist's two columns
-constexpr eng::Color kInk{0.17f, 0.13f, 0.25f, 1};
 
 enum class Family { Preset, Custom, Recorded };
 
 float CentreY(eng::Rect r) { return kH - (r.y + r.height / 2); }
-
-std::string Art(const char* file) { return ButtonArtPath(std::string(file) + ".png"); }
 
 eng::GameObject& AddPicture(eng::Scene& s, std::string name, const char* file, float w, float h, eng::Vec3 at,
                             eng::GameObject* parent = nullptr) {
@@ -49,7 +46,7 @@ eng::GameObject& AddPicture(eng::Scene& s, std::string name, const char* file, f
   o.transform().localPosition = at;
   auto& look = o.AddComponent<eng::MeshRenderer>();
   look.size = {w, h};
-  look.material.mainTexture = eng::Texture::Load(Art(file));
+  look.material.mainTexture = LoadArt(file);
   return o;
 }
 eng::GameObject& AddPanel(eng::Scene& s, std::string name, Panel p, eng::Vec3 at, eng::GameObject* parent = nullptr) {
@@ -211,7 +208,7 @@ std::shared_ptr<const eng::GuiSkin> PlaylistEditorSkin() {
     song.fontSize = 20;
     song.bold = true;
     song.textColor = kInk;
-    song.image = eng::Texture::Load(Art(panels::PanelOf(Panel::SongRow).file));
+    song.image = LoadPanel(Panel::SongRow);
     song.alignment = eng::TextAnchor::MiddleLeft;
     song.overflow = {4, 4, 4, 4};  // the pill is 248 x 36 around the 240 x 28 label
     song.padding = {12, 10, 1, 1};
@@ -221,7 +218,7 @@ std::shared_ptr<const eng::GuiSkin> PlaylistEditorSkin() {
     eng::GuiStyle entry = song;
     entry.name = "PlaylistLabel";
     entry.fontSize = 17;
-    entry.image = eng::Texture::Load(Art(panels::PanelOf(Panel::PlaylistRow).file));
+    entry.image = LoadPanel(Panel::PlaylistRow);
     entry.overflow = {4, 4, 3, 3};  // 154 x 34 around 146 x 28
     entry.padding = {9, 7, 1, 1};
     k->AddStyle(entry);

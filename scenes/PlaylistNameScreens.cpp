@@ -23,11 +23,8 @@ namespace {
 using cells::Pair;
 using panels::Panel;
 
-constexpr eng::Color kInk{0.17f, 0.13f, 0.25f, 1};
 constexpr float kH = eng::Platform::kScreenHeight;
 constexpr float kInstructionY = 640, kMessageY = 596, kBottomY = 96;
-
-std::string Art(const char* file) { return ButtonArtPath(std::string(file) + ".png"); }
 
 // The screen's own object: the Save button, its name field drawn in the GUI pass.
 template <class Screen>
@@ -74,7 +71,7 @@ std::shared_ptr<const eng::GuiSkin> PlaylistNameSkin() {
     k->textField.fontSize = 26;
     k->textField.bold = true;
     k->textField.textColor = kInk;
-    k->textField.image = eng::Texture::Load(Art(panels::PanelOf(Panel::PlaylistNameField).file));
+    k->textField.image = LoadPanel(Panel::PlaylistNameField);
     k->textField.padding = {18, 18, 4, 4};
     k->textField.alignment = eng::TextAnchor::MiddleLeft;
     return k;

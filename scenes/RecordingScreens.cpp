@@ -33,11 +33,8 @@ using panels::Panel;
 
 constexpr float kW = 1024, kH = 768;
 constexpr float kPictureZ = 5, kRowZ = 20;
-constexpr eng::Color kInk{0.17f, 0.13f, 0.25f, 1};
 constexpr eng::Color kNote{1.0f, 0.95f, 0.6f, 1};
 constexpr float kBackY = 90;  // the row of ways out along the bottom
-
-std::string Art(const char* file) { return ButtonArtPath(std::string(file) + ".png"); }
 
 eng::GameObject& AddPanel(eng::Scene& s, std::string name, Panel p, eng::Vec3 at) {
   const panels::PanelArt& a = panels::PanelOf(p);
@@ -46,7 +43,7 @@ eng::GameObject& AddPanel(eng::Scene& s, std::string name, Panel p, eng::Vec3 at
   o.transform().localPosition = at;
   auto& look = o.AddComponent<eng::MeshRenderer>();
   look.size = {static_cast<float>(a.w), static_cast<float>(a.h)};
-  look.material.mainTexture = eng::Texture::Load(Art(a.file));
+  look.material.mainTexture = LoadArt(a.file);
   return o;
 }
 
@@ -55,13 +52,13 @@ std::shared_ptr<const eng::GuiSkin> RecordingSkin() {
     auto k = std::make_shared<eng::GuiSkin>("Recording");
     k->textField.fontSize = 30;
     k->textField.textColor = kInk;
-    k->textField.image = eng::Texture::Load(Art(panels::PanelOf(Panel::NameField).file));
+    k->textField.image = LoadPanel(Panel::NameField);
     k->textField.padding = {26, 26, 6, 6};
     k->textField.alignment = eng::TextAnchor::MiddleLeft;
     eng::GuiStyle small = k->textField;
     small.name = "NameFieldSmall";
     small.fontSize = 24;
-    small.image = eng::Texture::Load(Art(panels::PanelOf(Panel::NameFieldSmall).file));
+    small.image = LoadPanel(Panel::NameFieldSmall);
     small.padding = {18, 18, 4, 4};
     k->AddStyle(small);
     eng::GuiStyle title;
@@ -76,7 +73,7 @@ std::shared_ptr<const eng::GuiSkin> RecordingSkin() {
     row.fontSize = 20;
     row.bold = true;
     row.textColor = kInk;
-    row.image = eng::Texture::Load(Art(panels::PanelOf(Panel::SongRow).file));
+    row.image = LoadPanel(Panel::SongRow);
     row.alignment = eng::TextAnchor::MiddleLeft;
     row.overflow = {4, 4, 4, 4};
     row.padding = {12, 10, 1, 1};
@@ -248,10 +245,10 @@ void BuildRecorder(eng::Scene& s) {
   eng::GameObject& mic = AddPanel(s, "Microphone", Panel::Microphone0, {300, 390, kPictureZ});
   auto& anim = mic.AddComponent<Demo_Anim>();
   for (Panel p : {Panel::Microphone1, Panel::Microphone2, Panel::Microphone3})
-    anim.myTextures.push_back(eng::Texture::Load(Art(panels::PanelOf(p).file)));
+    anim.myTextures.push_back(LoadPanel(p));
   auto& waves = mic.AddComponent<MicrophoneWaves>();
   waves.anim = &anim;
-  waves.still = eng::Texture::Load(Art(panels::PanelOf(Panel::Microphone0).file));
+  waves.still = LoadPanel(Panel::Microphone0);
   mic.SetActive(false);
   rec.theMic = &mic;
   eng::TextMesh& micLabel = AddLine(s, "RecordControlLabel", "Start Recording", {0, -155}, 24);
@@ -356,7 +353,7 @@ void AddRows(eng::Scene& s, List& list, eng::GameObject& highLight) {
     row.transform().localPosition = centre;
     auto& lit = row.AddComponent<eng::MeshRenderer>();
     lit.size = {static_cast<float>(ring.w), static_cast<float>(ring.h)};
-    lit.material.mainTexture = eng::Texture::Load(Art(ring.file));
+    lit.material.mainTexture = LoadArt(ring.file);
     lit.SetEnabled(false);
     row.AddComponent<eng::BoxCollider>(eng::Vec3{0, 0, 0}, eng::Vec3{260, 38, 1});
     auto& b = row.AddComponent<CustomSongButton>();

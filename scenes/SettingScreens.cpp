@@ -45,12 +45,9 @@ using GM = GameManager;
 constexpr float kControlZ = -1;
 constexpr float kDigitZ = -2;
 constexpr float kCardZ = -5;  // a pop-up stands in front of everything
-constexpr eng::Color kCardInk{0.17f, 0.13f, 0.25f, 1};
 constexpr eng::Vec2 kBackAt{512, 80};
 
 // [SECTION] Pictures and small parts
-
-std::shared_ptr<eng::Texture> Art(const std::string& file) { return eng::Texture::Load(ButtonArtPath(file + ".png")); }
 
 // A still picture of the table, touches pass through it.
 eng::GameObject& AddPicture(eng::Scene& s, std::string name, Picture p, eng::Vec3 at, eng::GameObject* parent = nullptr) {
@@ -60,7 +57,7 @@ eng::GameObject& AddPicture(eng::Scene& s, std::string name, Picture p, eng::Vec
   o.transform().localPosition = at;
   auto& look = o.AddComponent<eng::MeshRenderer>();
   look.size = {static_cast<float>(art.w), static_cast<float>(art.h)};
-  look.material.mainTexture = Art(art.file);
+  look.material.mainTexture = LoadArt(art.file);
   return o;
 }
 
@@ -80,7 +77,7 @@ eng::TextMesh& AddCardText(eng::Scene& s, eng::GameObject& card, const std::stri
   t.text = text;
   t.fontSize = size;
   t.bold = true;
-  t.color = kCardInk;
+  t.color = kInk;
   t.maxWidth = maxWidth;
   return t;
 }
@@ -92,7 +89,7 @@ eng::GameObject& AddCard(eng::Scene& s, const char* name, eng::Vec2 centre, floa
   card.transform().localPosition = {centre.x, centre.y, kCardZ};
   auto& look = card.AddComponent<eng::MeshRenderer>();
   look.size = {w, h};
-  look.material.mainTexture = Art(panels::PanelOf(panels::Panel::WarningCard).file);
+  look.material.mainTexture = LoadPanel(panels::Panel::WarningCard);
   card.SetActive(false);
   return card;
 }
@@ -113,7 +110,7 @@ eng::SpriteManager& SettingsSheet(eng::Scene& s) {
     if (auto* m = o->GetComponent<eng::SpriteManager>()) return *m;
   eng::GameObject& o = s.CreateObject("SettingsSheet");
   auto& m = o.AddComponent<eng::SpriteManager>();
-  m.material.mainTexture = eng::Texture::Load(ButtonArtPath(settingart::kSheetFile));
+  m.material.mainTexture = eng::Texture::Load(ArtPath(settingart::kSheetFile));
   return m;
 }
 
@@ -155,7 +152,7 @@ C& AddCounter(eng::Scene& s, const std::string& name, const char* caption, eng::
   auto& text = value.AddComponent<eng::TextMesh>();
   text.fontSize = 40;
   text.bold = true;
-  text.color = kCardInk;
+  text.color = kInk;
   text.maxWidth = 100;
   C& counter = s.CreateObject(name).AddComponent<C>();
   counter.timerText = &text;
@@ -203,7 +200,7 @@ ButtonHearSong& AddHearAndStop(eng::Scene& s, eng::Vec2 at) {
 eng::GameObject& AddCheckBoxObject(eng::Scene& s, std::string name, CheckBox box, eng::Vec2 centre,
                                    std::vector<std::shared_ptr<eng::Texture>>& skinsOut) {
   const settingart::CheckBoxArt& art = settingart::CheckBoxOf(box);
-  skinsOut = {Art(art.file), Art(std::string(art.file) + "_on")};
+  skinsOut = {LoadArt(art.file), LoadArt(std::string(art.file) + "_on")};
   eng::GameObject& o = s.CreateObject(std::move(name));
   o.transform().localPosition = {centre.x, centre.y, kControlZ};
   auto& look = o.AddComponent<eng::MeshRenderer>();
@@ -245,7 +242,7 @@ ButtonSound& AddSoundToggle(eng::Scene& s, std::string name, eng::Vec2 centre, f
   o.transform().localPosition = {centre.x, centre.y, kControlZ};
   auto& look = o.AddComponent<eng::MeshRenderer>();
   look.size = {size, size};
-  look.material.mainTexture = Art(settingart::PictureOf(Picture::Speaker).file);
+  look.material.mainTexture = LoadArt(settingart::PictureOf(Picture::Speaker).file);
   o.AddComponent<eng::BoxCollider>(eng::Vec3{0, 0, 0}, eng::Vec3{size, size, 1});
   eng::GameObject& icon = s.CreateObject("NoSoundIcon", &o);
   icon.layer = eng::Layers::IgnoreRaycast;
@@ -285,7 +282,7 @@ void AddPlaylistOrder(eng::Scene& s, float y) {
   look.size = {static_cast<float>(settingart::kOrderCards[0].w), static_cast<float>(settingart::kOrderCards[0].h)};
   auto& control = s.CreateObject("SongPlaybackModeButtonControl").AddComponent<SongPlaybackModeButtonControl>();
   control.buttonImage = &card;
-  for (int i = 0; i < 3; ++i) control.skins[static_cast<std::size_t>(i)] = Art(settingart::kOrderCards[i].file);
+  for (int i = 0; i < 3; ++i) control.skins[static_cast<std::size_t>(i)] = LoadArt(settingart::kOrderCards[i].file);
   look.material.mainTexture = control.skins[0];
   const struct {
     const char* name;
@@ -342,7 +339,7 @@ void AddSongList(eng::Scene& s, int family, float buttonsY) {
     ring->layer = eng::Layers::IgnoreRaycast;
     auto& look = ring->AddComponent<eng::MeshRenderer>();
     look.size = {static_cast<float>(art.w), static_cast<float>(art.h)};
-    look.material.mainTexture = Art(art.file);
+    look.material.mainTexture = LoadArt(art.file);
     ring->SetActive(false);
   }
   std::array<eng::GameObject*, 24> entries{};
@@ -354,7 +351,7 @@ void AddSongList(eng::Scene& s, int family, float buttonsY) {
     o.transform().localPosition = {cx, cy, kControlZ};
     auto& look = o.AddComponent<eng::MeshRenderer>();
     look.size = {static_cast<float>(row.w), static_cast<float>(row.h)};
-    look.material.mainTexture = Art(row.file);
+    look.material.mainTexture = LoadArt(row.file);
     o.AddComponent<eng::BoxCollider>(eng::Vec3{0, 0, 0}, eng::Vec3{static_cast<float>(row.w), static_cast<float>(row.h), 1});
     eng::GameObject& label = s.CreateObject(name + "Title", &o);
     label.layer = eng::Layers::IgnoreRaycast;
@@ -362,7 +359,7 @@ void AddSongList(eng::Scene& s, int family, float buttonsY) {
     auto& t = label.AddComponent<eng::TextMesh>();
     t.fontSize = 20;
     t.bold = true;
-    t.color = kCardInk;
+    t.color = kInk;
     t.maxWidth = static_cast<float>(row.w) - 24;
     auto& entry = o.AddComponent<ButtonSong>();
     entry.trackSelected = family == 0 ? i : 24 + i;
@@ -525,17 +522,17 @@ void BuildTestSwitch(eng::Scene& s) {
   eng::GameObject& flip = AddPicture(s, "SwitchTestAnim", Picture::Press1, {420, 450, kControlZ});
   auto& anim = flip.AddComponent<SwitchTest_Anim>();
   for (Picture p : {Picture::Press1, Picture::Press2, Picture::Press3, Picture::Press4})
-    anim.myTextures.push_back(Art(settingart::PictureOf(p).file));
+    anim.myTextures.push_back(LoadArt(settingart::PictureOf(p).file));
   eng::GameObject& clock = AddPicture(s, "TheClock", Picture::Clock, {730, 470, kControlZ});
   eng::GameObject& card = AddPicture(s, "SwitchTestCard", Picture::TestCard, {512, 215, kControlZ});
   auto& test = card.AddComponent<SwitchDeviceTest>();
   test.otherScript = &anim;
   test.theClock = &clock;
-  test.myTextures = {Art(settingart::PictureOf(Picture::TestCard).file),
-                     Art(settingart::PictureOf(Picture::NoSwitchCard).file)};
+  test.myTextures = {LoadArt(settingart::PictureOf(Picture::TestCard).file),
+                     LoadArt(settingart::PictureOf(Picture::NoSwitchCard).file)};
   auto& found = card.AddComponent<SwitchFoundCard>();
   found.test = &test;
-  found.found = Art(settingart::PictureOf(Picture::FoundCard).file);
+  found.found = LoadArt(settingart::PictureOf(Picture::FoundCard).file);
   eng::TextMesh& notice = AddMenuText(s, "SwitchDetectedNotice", "", {400, 450}, 40);
   notice.color = {0.55f, 0.95f, 0.55f, 1};
   test.switchDetectedNotice = &notice;
@@ -558,7 +555,7 @@ void BuildSwitchKeyTest(eng::Scene& s) {
   eng::GameObject& signal = AddPicture(s, "Signal", Picture::Signal1, {512, 290, kControlZ});
   auto& wifi = signal.AddComponent<WifiAnim>();
   for (Picture p : {Picture::Signal1, Picture::Signal2, Picture::Signal3})
-    wifi.myTextures.push_back(Art(settingart::PictureOf(p).file));
+    wifi.myTextures.push_back(LoadArt(settingart::PictureOf(p).file));
   const auto x = ButtonRowX({260, 260, 320});
   AddSettingSkinButton<ButtonLoadLevel>(s, "ButtonKeyEvents", Button::KeyEvents, {x[0], kBackAt.y}).levelToLoad =
       "SwitchKeyEvents";

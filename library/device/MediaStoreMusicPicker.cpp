@@ -11,7 +11,7 @@
 #include <fstream>
 #include <memory>
 
-#include "controls/PanelArt.h"
+#include "controls/ButtonArt.h"
 #include "core/GetDocumentPath.h"
 #include "engine/input.h"
 #include "engine/render.h"
@@ -118,17 +118,12 @@ namespace {
 
 constexpr float kRowHeight = 76;  // big enough for a finger
 constexpr float kRowGap = 10;
-constexpr eng::Color kInk{0.17f, 0.13f, 0.25f, 1};
 
 // Pictures, not rounded fills: the software renderer draws pictures cleanly.
-std::shared_ptr<eng::Texture> PanelPicture(panels::Panel p) {
-  return eng::Texture::Load(eng::Platform::assetPath() + "/art/" + panels::PanelOf(p).file + ".png");
-}
-
 std::shared_ptr<const eng::GuiSkin> PickerSkin() {
   static const std::shared_ptr<const eng::GuiSkin> skin = [] {
     auto k = std::make_shared<eng::GuiSkin>("MusicPicker");
-    k->window.image = PanelPicture(panels::Panel::PickerBackdrop);
+    k->window.image = LoadPanel(panels::Panel::PickerBackdrop);
     k->window.fontSize = 30;
     k->window.bold = true;
     k->window.alignment = eng::TextAnchor::UpperCenter;
@@ -139,18 +134,18 @@ std::shared_ptr<const eng::GuiSkin> PickerSkin() {
     song.fontSize = 26;
     song.bold = true;
     song.textColor = kInk;
-    song.image = PanelPicture(panels::Panel::PickerSong);
+    song.image = LoadPanel(panels::Panel::PickerSong);
     song.alignment = eng::TextAnchor::MiddleLeft;
     song.padding = {22, 220, 4, 4};
     song.shrinkToFit = true;
     k->AddStyle(song);
     eng::GuiStyle folder = song;
     folder.name = "PickerFolder";
-    folder.image = PanelPicture(panels::Panel::PickerFolder);
+    folder.image = LoadPanel(panels::Panel::PickerFolder);
     k->AddStyle(folder);
     eng::GuiStyle up = folder;
     up.name = "PickerUp";
-    up.image = PanelPicture(panels::Panel::PickerUp);
+    up.image = LoadPanel(panels::Panel::PickerUp);
     k->AddStyle(up);
     eng::GuiStyle detail;
     detail.name = "PickerDetail";
@@ -176,7 +171,7 @@ std::shared_ptr<const eng::GuiSkin> PickerSkin() {
 eng::GuiStyle ChosenRowStyle() {
   eng::GuiStyle chosen = *PickerSkin()->FindStyle("PickerSong");
   chosen.name = "PickerChosen";
-  chosen.image = PanelPicture(panels::Panel::PickerChosen);
+  chosen.image = LoadPanel(panels::Panel::PickerChosen);
   return chosen;
 }
 

@@ -120,7 +120,7 @@ TEST(ScreenTextsWithAMicrophone, WhileRecordingAndOnceTheMinuteIsUsedTheLinesSay
 TEST_F(ScreenTexts, TheSwitchTestsCardSaysWhatWasFound) {
   const auto look = [&] { return h.Find("SwitchTestCard")->GetComponent<eng::MeshRenderer>()->material.mainTexture; };
   const auto card = [](sg::settingart::Picture p) {
-    return eng::Texture::Load(sg::ButtonArtPath(std::string(sg::settingart::PictureOf(p).file) + ".png"));
+    return eng::Texture::Load(sg::ArtPath(std::string(sg::settingart::PictureOf(p).file) + ".png"));
   };
   using sg::settingart::Picture;
   Prefs::SetString("Switch", "True");
