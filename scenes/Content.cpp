@@ -8,10 +8,11 @@
 #include "core/NoticeBoard.h"
 #include "core/SongTrouble.h"
 #include "core/input/FingerManager.h"
-#include "engine/physics.h"
-#include "engine/render.h"
 #include "engine/log.h"
+#include "engine/physics.h"
 #include "engine/platform.h"
+#include "engine/render.h"
+#include "scenes/ScreenParts.h"
 
 namespace sg {
 namespace {
@@ -102,12 +103,9 @@ void AddCameraAndBackground(eng::Scene& s, const char* artFile) {
   cam.AddComponent<eng::Camera>();
   cam.AddComponent<FingerManager>();
 
-  eng::GameObject& bg = s.CreateObject("Background");
-  bg.layer = eng::Layers::IgnoreRaycast;
-  bg.transform().localPosition = {512, 384, 100};  // behind everything
-  auto& quad = bg.AddComponent<eng::MeshRenderer>();
-  quad.size = {static_cast<float>(eng::Platform::kScreenWidth), static_cast<float>(eng::Platform::kScreenHeight)};
-  quad.material.mainTexture = eng::Texture::Load(ArtPath(artFile));
+  AddPicture(s, "Background", eng::Texture::Load(ArtPath(artFile)),
+             {static_cast<float>(eng::Platform::kScreenWidth), static_cast<float>(eng::Platform::kScreenHeight)},
+             {512, 384, 100});  // behind everything
 }
 
 namespace {
@@ -127,13 +125,8 @@ NoticeBoard& AddNoticeLines(eng::Scene& s, eng::Vec2 firstLine, float lineStep, 
     auto& quad = plate.AddComponent<eng::MeshRenderer>();
     quad.material.color = {0.1f, 0.08f, 0.25f, 0.85f};
     plate.transform().localPosition = {firstLine.x, y, kZ + 1};
-    eng::GameObject& line = s.CreateObject("Notice" + std::to_string(i + 1), &o);
-    line.layer = eng::Layers::IgnoreRaycast;
-    line.transform().localPosition = {firstLine.x, y, kZ};
-    auto& t = line.AddComponent<eng::TextMesh>();
-    t.fontSize = fontSize;
-    t.bold = true;
-    t.color = {1.0f, 0.93f, 0.55f, 1};
+    eng::TextMesh& t = AddText(s, "Notice" + std::to_string(i + 1), "", {firstLine.x, y, kZ}, fontSize,
+                               {1.0f, 0.93f, 0.55f, 1}, &o);
     t.anchor = leftAligned ? eng::TextMesh::Anchor::MiddleLeft : eng::TextMesh::Anchor::MiddleCenter;
     t.maxWidth = maxWidth;
     board.lines.push_back(&t);

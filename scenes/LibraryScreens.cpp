@@ -20,6 +20,7 @@
 #include "engine/prefs.h"
 #include "scenes/Content.h"
 #include "scenes/MenuScreens.h"
+#include "scenes/ScreenParts.h"
 
 // Index:
 // [SECTION] Shared
@@ -38,33 +39,9 @@ constexpr float kRowZ = 20, kHighlightZ = 30;
 constexpr float kButtonW = 280;  // the bottom row's buttons
 constexpr float kButtonY = 70;
 
-// [SECTION] Shared
-
-eng::GameObject& AddPanelPicture(eng::Scene& s, std::string name, Panel p, eng::Vec3 at, eng::GameObject* parent = nullptr) {
-  const panels::PanelArt& a = panels::PanelOf(p);
-  eng::GameObject& o = s.CreateObject(std::move(name), parent);
-  o.layer = eng::Layers::IgnoreRaycast;
-  o.transform().localPosition = at;
-  auto& look = o.AddComponent<eng::MeshRenderer>();
-  look.size = {static_cast<float>(a.w), static_cast<float>(a.h)};
-  look.material.mainTexture = LoadArt(a.file);
-  return o;
-}
-
-eng::TextMesh& AddInkText(eng::Scene& s, std::string name, const std::string& text, eng::Vec3 at, int size,
-                          eng::GameObject* parent = nullptr) {
-  eng::GameObject& o = s.CreateObject(std::move(name), parent);
-  o.layer = eng::Layers::IgnoreRaycast;
-  o.transform().localPosition = at;
-  auto& t = o.AddComponent<eng::TextMesh>();
-  t.text = text;
-  t.fontSize = size;
-  t.bold = true;
-  t.color = kInk;
-  return t;
-}
-
 }  // namespace
+
+// [SECTION] Shared
 
 std::shared_ptr<const eng::GuiSkin> LibrarySkin() {
   static const std::shared_ptr<const eng::GuiSkin> skin = [] {
@@ -172,7 +149,7 @@ void BuildManageCustomAudio(eng::Scene& s) {
     b.highLight = &highLight;
     b.highLightPosition = {c.x, c.y, kHighlightZ};
     AddPanelPicture(s, "SongPill" + n, Panel::ManageRow, {0, 0, 1}, &row);
-    eng::TextMesh& t = AddInkText(s, "SongText" + n, "", {0, 0, -1}, 22, &row);
+    eng::TextMesh& t = AddText(s, "SongText" + n, "", {0, 0, -1}, 22, kInk, &row);
     t.maxWidth = static_cast<float>(pill.w) - 24;
     import.SongButton[static_cast<std::size_t>(i)] = &row;
     import.songText[static_cast<std::size_t>(i)] = &t;

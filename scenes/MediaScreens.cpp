@@ -15,6 +15,7 @@
 #include "library/device/MediaPickers.h"
 #include "scenes/Content.h"
 #include "scenes/MenuScreens.h"
+#include "scenes/ScreenParts.h"
 
 // Index:
 // [SECTION] Shared
@@ -33,16 +34,6 @@ constexpr float kBackY = 64, kBackWidth = 300;
 
 // [SECTION] Shared
 
-eng::MeshRenderer& AddPicture(eng::Scene& s, const char* name, const char* artFile, eng::Vec2 centre, eng::Vec2 size) {
-  eng::GameObject& o = s.CreateObject(name);
-  o.layer = eng::Layers::IgnoreRaycast;
-  o.transform().localPosition = {centre.x, centre.y, 10};
-  auto& look = o.AddComponent<eng::MeshRenderer>();
-  look.size = size;
-  look.material.mainTexture = eng::Texture::Load(ArtPath(artFile));
-  return look;
-}
-
 // The consequence pictures that the screens save: the picture and its thumbnail.
 struct Pictures {
   eng::MeshRenderer* picture;
@@ -50,8 +41,11 @@ struct Pictures {
 };
 Pictures AddConsequencePictures(eng::Scene& s) {
   AddMenuText(s, "PicturesHeading", "The pictures to save", {250, 628}, 24);
-  return {&AddPicture(s, "TolvaneImage", "background.png", {250, 470}, {320, 240}),
-          &AddPicture(s, "TolvaneImageThumb", "switch_up.png", {250, 270}, {120, 120})};
+  const auto add = [&s](const char* name, const char* artFile, eng::Vec3 at, eng::Vec2 size) {
+    return AddPicture(s, name, eng::Texture::Load(ArtPath(artFile)), size, at).GetComponent<eng::MeshRenderer>();
+  };
+  return {add("TolvaneImage", "background.png", {250, 470, 10}, {320, 240}),
+          add("TolvaneImageThumb", "switch_up.png", {250, 270, 10}, {120, 120})};
 }
 
 MediaPickerButton& AddControl(eng::Scene& s, const char* name, skins::Skin skin, int row, std::function<void()> action) {

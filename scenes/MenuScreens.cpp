@@ -19,6 +19,7 @@
 #include "engine/render.h"
 #include "library/SongNameLabels.h"
 #include "scenes/Content.h"
+#include "scenes/ScreenParts.h"
 #include "scenes/SettingScreens.h"
 
 namespace sg {
@@ -103,14 +104,7 @@ class SwitchNotesFollowFlag : public eng::Component {
 }  // namespace
 
 eng::TextMesh& AddMenuText(eng::Scene& s, const char* name, const std::string& text, eng::Vec2 at, int size) {
-  eng::GameObject& o = s.CreateObject(name);
-  o.layer = eng::Layers::IgnoreRaycast;
-  o.transform().localPosition = {at.x, at.y, kTextZ};
-  auto& t = o.AddComponent<eng::TextMesh>();
-  t.text = text;
-  t.fontSize = size;
-  t.bold = true;
-  t.color = kTextColour;
+  eng::TextMesh& t = AddText(s, name, text, {at.x, at.y, kTextZ}, size, kTextColour);
   t.outlineWidth = size >= 40 ? 4 : 3;
   t.outlineColor = kTextEdge;
   t.maxWidth = 960;
@@ -148,14 +142,10 @@ eng::GameObject& AddPlaylistWarning(eng::Scene& s, const char* name, int card, e
   float y = (static_cast<float>(lines.size()) - 1) * lineGap / 2;
   int i = 0;
   for (const char* line : lines) {
-    eng::GameObject& t = s.CreateObject(std::string(name) + "Line" + std::to_string(++i), &panel);
-    t.layer = eng::Layers::IgnoreRaycast;
-    t.transform().localPosition = {0, y, -1};
-    auto& text = t.AddComponent<eng::TextMesh>();
-    text.text = line;
-    text.fontSize = i == 1 ? (big ? 42 : 26) : (big ? 30 : 20);
+    ++i;
+    eng::TextMesh& text = AddText(s, std::string(name) + "Line" + std::to_string(i), line, {0, y, -1},
+                                  i == 1 ? (big ? 42 : 26) : (big ? 30 : 20), kInk, &panel);
     text.bold = i == 1;
-    text.color = {0.17f, 0.13f, 0.25f, 1};
     text.maxWidth = w - 40;
     y -= lineGap;
   }
@@ -197,14 +187,12 @@ void AddMenuLife(eng::Scene& s) {
   holder.layer = eng::Layers::IgnoreRaycast;
   auto& selector = holder.AddComponent<MainMenuBackgroundSelector>();
   for (int k = 0; k < panels::kMenuSkyCount; ++k) {
-    eng::GameObject& bg = s.CreateObject("Background" + std::to_string(k + 1), &holder);
-    bg.layer = eng::Layers::IgnoreRaycast;
-    bg.transform().localPosition = {512, 384, 99};
-    auto& quad = bg.AddComponent<eng::MeshRenderer>();
-    quad.size = {static_cast<float>(eng::Platform::kScreenWidth), static_cast<float>(eng::Platform::kScreenHeight)};
     // Decoded when first shown: one sky at a time is on the screen.
-    quad.material.mainTexture =
-        eng::Texture::Load(ArtPath(std::string(panels::kMenuSkies[k].file) + ".png"), {0, 0, 1, 1}, false);
+    eng::GameObject& bg = AddPicture(
+        s, "Background" + std::to_string(k + 1),
+        eng::Texture::Load(ArtPath(std::string(panels::kMenuSkies[k].file) + ".png"), {0, 0, 1, 1}, false),
+        {static_cast<float>(eng::Platform::kScreenWidth), static_cast<float>(eng::Platform::kScreenHeight)},
+        {512, 384, 99}, &holder);
     bg.SetActive(false);  // the selector shows one
     selector.backgrounds.push_back(&bg);
   }

@@ -16,6 +16,7 @@
 #include "engine/physics.h"
 #include "engine/platform.h"
 #include "engine/render.h"
+#include "scenes/ScreenParts.h"
 
 namespace sg {
 namespace {
@@ -190,12 +191,7 @@ void BuildPlayVisuals(eng::Scene& s) {
   both.myFingermanager = &fingers;
   both.myMousemanager = &mouse;
 
-  eng::GameObject& bg = s.CreateObject("Background");
-  bg.layer = eng::Layers::IgnoreRaycast;
-  bg.transform().localPosition = {512, 384, kBackgroundZ};
-  auto& quad = bg.AddComponent<eng::MeshRenderer>();
-  quad.size = {1024, 768};
-  quad.material.mainTexture = eng::Texture::Load(ArtPath("background.png"));
+  AddPicture(s, "Background", eng::Texture::Load(ArtPath("background.png")), {1024, 768}, {512, 384, kBackgroundZ});
 
   for (int n = 1; n <= 12; ++n) {
     std::string file = "dancer" + std::string(n < 10 ? "0" : "") + std::to_string(n) + ".png";

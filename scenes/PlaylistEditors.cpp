@@ -21,6 +21,7 @@
 #include "playlists/PlaylistEditors.h"
 #include "scenes/Content.h"
 #include "scenes/MenuScreens.h"
+#include "scenes/ScreenParts.h"
 
 namespace sg {
 namespace {
@@ -39,21 +40,6 @@ enum class Family { Preset, Custom, Recorded };
 
 float CentreY(eng::Rect r) { return kH - (r.y + r.height / 2); }
 
-eng::GameObject& AddPicture(eng::Scene& s, std::string name, const char* file, float w, float h, eng::Vec3 at,
-                            eng::GameObject* parent = nullptr) {
-  eng::GameObject& o = s.CreateObject(std::move(name), parent);
-  o.layer = eng::Layers::IgnoreRaycast;
-  o.transform().localPosition = at;
-  auto& look = o.AddComponent<eng::MeshRenderer>();
-  look.size = {w, h};
-  look.material.mainTexture = LoadArt(file);
-  return o;
-}
-eng::GameObject& AddPanel(eng::Scene& s, std::string name, Panel p, eng::Vec3 at, eng::GameObject* parent = nullptr) {
-  const panels::PanelArt& a = panels::PanelOf(p);
-  return AddPicture(s, std::move(name), a.file, static_cast<float>(a.w), static_cast<float>(a.h), at, parent);
-}
-
 // A touch area over a song's pill and its add mark.
 eng::GameObject& AddSongRow(eng::Scene& s, std::string name, int position) {
   const eng::Rect r = SongLabelRect(position);
@@ -61,7 +47,7 @@ eng::GameObject& AddSongRow(eng::Scene& s, std::string name, int position) {
   eng::GameObject& o = s.CreateObject(std::move(name));
   o.transform().localPosition = {r.x - 6 + w / 2, CentreY(r), kRowZ};
   o.AddComponent<eng::BoxCollider>(eng::Vec3{0, 0, 0}, eng::Vec3{w, h, 1});
-  AddPanel(s, o.name + "Mark", Panel::AddMark, {r.x + 263 - (r.x - 6 + w / 2), 0, -1}, &o);
+  AddPanelPicture(s, o.name + "Mark", Panel::AddMark, {r.x + 263 - (r.x - 6 + w / 2), 0, -1}, &o);
   return o;
 }
 
@@ -71,13 +57,13 @@ eng::GameObject& AddPlaylistRow(eng::Scene& s, int row) {
   const eng::Rect r = PlaylistLabelRect(row + 1);
   const panels::PanelArt& look = panels::PanelOf(Panel::RowRemove);
   const float cx = r.x - 4 + static_cast<float>(look.w) / 2;
-  eng::GameObject& o = AddPanel(s, "DeleteButton" + std::to_string(row + 1), Panel::RowRemove, {cx, CentreY(r), kRemoveLookZ});
+  eng::GameObject& o = AddPanelPicture(s, "DeleteButton" + std::to_string(row + 1), Panel::RowRemove, {cx, CentreY(r), kRemoveLookZ});
   o.layer = eng::Layers::Default;
   // From 4 left of the label to where the next column's begins, so no touch hits two rows.
   constexpr float w = 174;
   o.AddComponent<eng::BoxCollider>(eng::Vec3{r.x - 4 + w / 2 - cx, 0, 0}, eng::Vec3{w, 34, 1});
   o.AddComponent<DeletePlaylistPresetSongButton>().trackSelected = row;
-  AddPanel(s, "RemoveMark" + std::to_string(row + 1), Panel::RemoveMark, {r.x + 161 - cx, 0, -1}, &o);
+  AddPanelPicture(s, "RemoveMark" + std::to_string(row + 1), Panel::RemoveMark, {r.x + 161 - cx, 0, -1}, &o);
   o.SetActive(false);
   return o;
 }
@@ -117,12 +103,12 @@ eng::GameObject& BuildEditorFrame(eng::Scene& s, const char* title, PlaylistEdit
     t->GetComponent<eng::TextMesh>()->fontSize = 44;
     t->GetComponent<eng::TextMesh>()->text = title;
   }
-  AddPanel(s, "SongsBackdrop", Panel::SongsBackdrop, {340, kH - 376, kBackdropZ});
-  AddPanel(s, "PlaylistBackdrop", Panel::PlaylistBackdrop, {kPlaylistX, kH - 389, kBackdropZ});
+  AddPanelPicture(s, "SongsBackdrop", Panel::SongsBackdrop, {340, kH - 376, kBackdropZ});
+  AddPanelPicture(s, "PlaylistBackdrop", Panel::PlaylistBackdrop, {kPlaylistX, kH - 389, kBackdropZ});
   AddMenuText(s, "SongsHeading", "Touch a song to add it", {340, kHeadingY}, 24);
   AddMenuText(s, "PlaylistHeading", "Playlist", {kPlaylistX - 100, kHeadingY}, 30);
 
-  eng::GameObject& highLight = AddPanel(s, "HighLight", Panel::RowHighlight, {0, 0, kHighlightZ});
+  eng::GameObject& highLight = AddPanelPicture(s, "HighLight", Panel::RowHighlight, {0, 0, kHighlightZ});
   highLight.SetActive(false);
   for (int i = 0; i < 24; ++i) editor.deleteButton[static_cast<std::size_t>(i)] = &AddPlaylistRow(s, i);
 
@@ -203,17 +189,7 @@ void BuildSlotEditor(eng::Scene& s, Family f) {
 std::shared_ptr<const eng::GuiSkin> PlaylistEditorSkin() {
   static const std::shared_ptr<const eng::GuiSkin> skin = [] {
     auto k = std::make_shared<eng::GuiSkin>("PlaylistEditor");
-    eng::GuiStyle song;
-    song.name = "SongLabel";
-    song.fontSize = 20;
-    song.bold = true;
-    song.textColor = kInk;
-    song.image = LoadPanel(Panel::SongRow);
-    song.alignment = eng::TextAnchor::MiddleLeft;
-    song.overflow = {4, 4, 4, 4};  // the pill is 248 x 36 around the 240 x 28 label
-    song.padding = {12, 10, 1, 1};
-    song.wordWrap = true;
-    song.shrinkToFit = true;
+    const eng::GuiStyle song = SongRowStyle();
     k->AddStyle(song);
     eng::GuiStyle entry = song;
     entry.name = "PlaylistLabel";

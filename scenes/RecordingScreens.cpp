@@ -24,6 +24,7 @@
 #include "library/RecordingScreens.h"
 #include "scenes/Content.h"
 #include "scenes/MenuScreens.h"
+#include "scenes/ScreenParts.h"
 
 namespace sg {
 namespace {
@@ -35,17 +36,6 @@ constexpr float kW = 1024, kH = 768;
 constexpr float kPictureZ = 5, kRowZ = 20;
 constexpr eng::Color kNote{1.0f, 0.95f, 0.6f, 1};
 constexpr float kBackY = 90;  // the row of ways out along the bottom
-
-eng::GameObject& AddPanel(eng::Scene& s, std::string name, Panel p, eng::Vec3 at) {
-  const panels::PanelArt& a = panels::PanelOf(p);
-  eng::GameObject& o = s.CreateObject(std::move(name));
-  o.layer = eng::Layers::IgnoreRaycast;
-  o.transform().localPosition = at;
-  auto& look = o.AddComponent<eng::MeshRenderer>();
-  look.size = {static_cast<float>(a.w), static_cast<float>(a.h)};
-  look.material.mainTexture = LoadArt(a.file);
-  return o;
-}
 
 std::shared_ptr<const eng::GuiSkin> RecordingSkin() {
   static const std::shared_ptr<const eng::GuiSkin> skin = [] {
@@ -68,18 +58,7 @@ std::shared_ptr<const eng::GuiSkin> RecordingSkin() {
     title.textColor = {0.65f, 0.85f, 1, 1};
     title.shrinkToFit = true;
     k->AddStyle(title);
-    eng::GuiStyle row;
-    row.name = "SongLabel";
-    row.fontSize = 20;
-    row.bold = true;
-    row.textColor = kInk;
-    row.image = LoadPanel(Panel::SongRow);
-    row.alignment = eng::TextAnchor::MiddleLeft;
-    row.overflow = {4, 4, 4, 4};
-    row.padding = {12, 10, 1, 1};
-    row.wordWrap = true;
-    row.shrinkToFit = true;
-    k->AddStyle(row);
+    k->AddStyle(SongRowStyle());
     return k;
   }();
   return skin;
@@ -230,7 +209,7 @@ void BuildRecorder(eng::Scene& s) {
 
   // Naming: the field on its card, and Save Name under it.
   eng::GameObject& field = s.CreateObject("RecordingNameField");
-  AddPanel(s, "NameCard", Panel::NameCard, {512, kH - 255, 40}).transform().SetParent(&field.transform());
+  AddPanelPicture(s, "NameCard", Panel::NameCard, {512, kH - 255, 40}).transform().SetParent(&field.transform());
   auto& input = field.AddComponent<TitleInputField>();
   input.rect = {262, 225, 500, 60};
   input.guiSkin = RecordingSkin();
@@ -242,7 +221,7 @@ void BuildRecorder(eng::Scene& s) {
   rec.saveNameGO = &save.gameObject();
 
   // Ready: the microphone and the big Record button beside it.
-  eng::GameObject& mic = AddPanel(s, "Microphone", Panel::Microphone0, {300, 390, kPictureZ});
+  eng::GameObject& mic = AddPanelPicture(s, "Microphone", Panel::Microphone0, {300, 390, kPictureZ});
   auto& anim = mic.AddComponent<Demo_Anim>();
   for (Panel p : {Panel::Microphone1, Panel::Microphone2, Panel::Microphone3})
     anim.myTextures.push_back(LoadPanel(p));
@@ -326,7 +305,7 @@ void BuildNameScreen(eng::Scene& s) {
   eng::TextMesh& hint = AddLine(s, "TouchAbove", "Touch the white field above to type", {cx, 470}, 22);
   // The field's card goes with the hint once the name is saved.
   const float cardY = kH - (field.y + field.height / 2);
-  AddPanel(s, "NameCard", Panel::NameCard, {0, cardY - 470, 42}).transform().SetParent(&hint.transform());
+  AddPanelPicture(s, "NameCard", Panel::NameCard, {0, cardY - 470, 42}).transform().SetParent(&hint.transform());
   auto& save = AddSpriteButton<ButtonSaveRecordName>(s, "ButtonSaveRecordName", Pair::ButtonSaveRecordNameFrame,
                                                      {cx, 360}, 320);
   auto& record = AddSpriteButton<ButtonRecordSounds>(s, "ButtonRecordSounds", Pair::ButtonRecordFrame, {cx, 360}, 320);
@@ -367,7 +346,7 @@ void AddRows(eng::Scene& s, List& list, eng::GameObject& highLight) {
 }
 
 eng::GameObject& AddHighlight(eng::Scene& s) {
-  eng::GameObject& h = AddPanel(s, "HighLight", Panel::RowHighlight, {-400, -400, kRowZ + 1});
+  eng::GameObject& h = AddPanelPicture(s, "HighLight", Panel::RowHighlight, {-400, -400, kRowZ + 1});
   return h;
 }
 
@@ -402,13 +381,7 @@ void BuildManageRecordedSorted(eng::Scene& s) {
   AddRows(s, list, AddHighlight(s));
   for (int i = 0; i < 24; ++i) {
     eng::GameObject* row = list.SongButton[static_cast<std::size_t>(i)].get();
-    eng::GameObject& t = s.CreateObject("RowText" + std::to_string(i + 1), row);
-    t.layer = eng::Layers::IgnoreRaycast;
-    t.transform().localPosition = {0, 0, -1};
-    auto& text = t.AddComponent<eng::TextMesh>();
-    text.fontSize = 20;
-    text.bold = true;
-    text.color = {1, 1, 1, 1};
+    eng::TextMesh& text = AddText(s, "RowText" + std::to_string(i + 1), "", {0, 0, -1}, 20, {1, 1, 1, 1}, row);
     text.outlineWidth = 2;
     text.outlineColor = kInk;
     text.maxWidth = 240;
@@ -422,7 +395,7 @@ void BuildManageRecordedSorted(eng::Scene& s) {
 
 void BuildRecordedSong(eng::Scene& s) {
   BuildMenuFrame(s, "Recorded Song");
-  AddPanel(s, "NameCard", Panel::NameCard, {512, 540, 40});
+  AddPanelPicture(s, "NameCard", Panel::NameCard, {512, 540, 40});
   eng::TextMesh& title = AddLine(s, "SongName", "", {512, 540}, 36);
   title.maxWidth = 520;
   eng::GameObject& player = s.CreateObject("PlayLabel");

@@ -22,6 +22,7 @@
 #include "engine/render.h"
 #include "scenes/Content.h"
 #include "scenes/MenuScreens.h"
+#include "scenes/ScreenParts.h"
 
 // Index:
 // [SECTION] Pictures and small parts
@@ -49,16 +50,10 @@ constexpr eng::Vec2 kBackAt{512, 80};
 
 // [SECTION] Pictures and small parts
 
-// A still picture of the table, touches pass through it.
-eng::GameObject& AddPicture(eng::Scene& s, std::string name, Picture p, eng::Vec3 at, eng::GameObject* parent = nullptr) {
+// A still picture of the settings table, touches pass through it.
+eng::GameObject& AddSettingPicture(eng::Scene& s, std::string name, Picture p, eng::Vec3 at) {
   const settingart::PictureArt& art = settingart::PictureOf(p);
-  eng::GameObject& o = s.CreateObject(std::move(name), parent);
-  o.layer = eng::Layers::IgnoreRaycast;
-  o.transform().localPosition = at;
-  auto& look = o.AddComponent<eng::MeshRenderer>();
-  look.size = {static_cast<float>(art.w), static_cast<float>(art.h)};
-  look.material.mainTexture = LoadArt(art.file);
-  return o;
+  return AddPicture(s, std::move(name), LoadArt(art.file), {static_cast<float>(art.w), static_cast<float>(art.h)}, at);
 }
 
 eng::TextMesh& AddCaption(eng::Scene& s, const char* name, const std::string& text, eng::Vec2 at, int size = 24) {
@@ -70,26 +65,14 @@ eng::TextMesh& AddCaption(eng::Scene& s, const char* name, const std::string& te
 // Dark words on a card (a child of it, so they come and go with it).
 eng::TextMesh& AddCardText(eng::Scene& s, eng::GameObject& card, const std::string& name, const std::string& text,
                            eng::Vec2 at, int size, float maxWidth) {
-  eng::GameObject& o = s.CreateObject(name, &card);
-  o.layer = eng::Layers::IgnoreRaycast;
-  o.transform().localPosition = {at.x, at.y, -1};
-  auto& t = o.AddComponent<eng::TextMesh>();
-  t.text = text;
-  t.fontSize = size;
-  t.bold = true;
-  t.color = kInk;
+  eng::TextMesh& t = AddText(s, name, text, {at.x, at.y, -1}, size, kInk, &card);
   t.maxWidth = maxWidth;
   return t;
 }
 
 // A card (hidden until something shows it) that touches reach only through its buttons.
 eng::GameObject& AddCard(eng::Scene& s, const char* name, eng::Vec2 centre, float w, float h) {
-  eng::GameObject& card = s.CreateObject(name);
-  card.layer = eng::Layers::IgnoreRaycast;
-  card.transform().localPosition = {centre.x, centre.y, kCardZ};
-  auto& look = card.AddComponent<eng::MeshRenderer>();
-  look.size = {w, h};
-  look.material.mainTexture = LoadPanel(panels::Panel::WarningCard);
+  eng::GameObject& card = AddPicture(s, name, LoadPanel(panels::Panel::WarningCard), {w, h}, {centre.x, centre.y, kCardZ});
   card.SetActive(false);
   return card;
 }
@@ -145,15 +128,9 @@ B& AddSettingSkinButton(eng::Scene& s, const char* name, Button b, eng::Vec2 cen
 template <class C, class B>
 C& AddCounter(eng::Scene& s, const std::string& name, const char* caption, eng::Vec2 at) {
   AddCaption(s, (name + "Caption").c_str(), caption, {at.x, at.y + 56}, 22);
-  eng::GameObject& value = s.CreateObject(name + "Value");
-  value.layer = eng::Layers::IgnoreRaycast;
-  value.transform().localPosition = {at.x, at.y, kDigitZ};
-  AddPicture(s, name + "Plate", Picture::VolumePlate, {at.x, at.y, kControlZ});
-  auto& text = value.AddComponent<eng::TextMesh>();
-  text.fontSize = 40;
-  text.bold = true;
-  text.color = kInk;
+  eng::TextMesh& text = AddText(s, name + "Value", "", {at.x, at.y, kDigitZ}, 40, kInk);
   text.maxWidth = 100;
+  AddSettingPicture(s, name + "Plate", Picture::VolumePlate, {at.x, at.y, kControlZ});
   C& counter = s.CreateObject(name).AddComponent<C>();
   counter.timerText = &text;
   const struct {
@@ -224,7 +201,7 @@ void AddSongControls(eng::Scene& s, float y, bool chooseButton) {
 
 void AddReinforcementLength(eng::Scene& s, float y) {
   AddCaption(s, "LengthCaption", "Music plays for (seconds)", {512, y + 66});
-  AddPicture(s, "LengthPlate", Picture::DigitPlate, {512, y, kControlZ});
+  AddSettingPicture(s, "LengthPlate", Picture::DigitPlate, {512, y, kControlZ});
   const char* names[] = {"LengthReinforcement_100", "LengthReinforcement_10", "LengthReinforcement_01"};
   for (int i = 0; i < 3; ++i) {
     // Drawn at the sheet's own cell size: sharp, not scaled.
@@ -253,7 +230,7 @@ ButtonSound& AddSoundToggle(eng::Scene& s, std::string name, eng::Vec2 centre, f
 
 void AddVolumeControls(eng::Scene& s, float y) {
   AddCaption(s, "VolumeCaption", "Volume", {250, y}, 30);
-  AddPicture(s, "VolumePlate", Picture::VolumePlate, {512, y, kControlZ});
+  AddSettingPicture(s, "VolumePlate", Picture::VolumePlate, {512, y, kControlZ});
   AddDigitObject(s, "Volume", {512, y}, kDigitSize).AddComponent<Volume>();
   AddSpriteButton<ButtonVolumeDown>(s, "ButtonVolumeDown", Pair::ButtonVolumeDownFrame, {390, y}, 100);
   AddSpriteButton<ButtonVolumeUp>(s, "ButtonVolumeUp", Pair::ButtonVolumeUpFrame, {634, y}, 100);
@@ -277,7 +254,7 @@ void AddSwitchAttachedSprite(eng::Scene& s, float y) {
 }
 
 void AddPlaylistOrder(eng::Scene& s, float y) {
-  eng::GameObject& card = AddPicture(s, "SongPlaybackModeCard", Picture::DigitPlate, {190, y, kControlZ});
+  eng::GameObject& card = AddSettingPicture(s, "SongPlaybackModeCard", Picture::DigitPlate, {190, y, kControlZ});
   auto& look = *card.GetComponent<eng::MeshRenderer>();
   look.size = {static_cast<float>(settingart::kOrderCards[0].w), static_cast<float>(settingart::kOrderCards[0].h)};
   auto& control = s.CreateObject("SongPlaybackModeButtonControl").AddComponent<SongPlaybackModeButtonControl>();
@@ -334,12 +311,7 @@ void AddSongList(eng::Scene& s, int family, float buttonsY) {
   constexpr float kTopRow = 585, kRowStep = 44;
   eng::GameObject* ring = nullptr;
   if (family == 2) {
-    const panels::PanelArt& art = panels::PanelOf(panels::Panel::ChoiceRowRing);
-    ring = &s.CreateObject("SongHighlight");
-    ring->layer = eng::Layers::IgnoreRaycast;
-    auto& look = ring->AddComponent<eng::MeshRenderer>();
-    look.size = {static_cast<float>(art.w), static_cast<float>(art.h)};
-    look.material.mainTexture = LoadArt(art.file);
+    ring = &AddPanelPicture(s, "SongHighlight", panels::Panel::ChoiceRowRing, {0, 0, 0});
     ring->SetActive(false);
   }
   std::array<eng::GameObject*, 24> entries{};
@@ -353,13 +325,7 @@ void AddSongList(eng::Scene& s, int family, float buttonsY) {
     look.size = {static_cast<float>(row.w), static_cast<float>(row.h)};
     look.material.mainTexture = LoadArt(row.file);
     o.AddComponent<eng::BoxCollider>(eng::Vec3{0, 0, 0}, eng::Vec3{static_cast<float>(row.w), static_cast<float>(row.h), 1});
-    eng::GameObject& label = s.CreateObject(name + "Title", &o);
-    label.layer = eng::Layers::IgnoreRaycast;
-    label.transform().localPosition = {0, 0, -1};
-    auto& t = label.AddComponent<eng::TextMesh>();
-    t.fontSize = 20;
-    t.bold = true;
-    t.color = kInk;
+    eng::TextMesh& t = AddText(s, name + "Title", "", {0, 0, -1}, 20, kInk, &o);
     t.maxWidth = static_cast<float>(row.w) - 24;
     auto& entry = o.AddComponent<ButtonSong>();
     entry.trackSelected = family == 0 ? i : 24 + i;
@@ -519,12 +485,12 @@ class SwitchFoundCard : public eng::Component {
 
 void BuildTestSwitch(eng::Scene& s) {
   BuildMenuFrame(s, "Test the Switch");
-  eng::GameObject& flip = AddPicture(s, "SwitchTestAnim", Picture::Press1, {420, 450, kControlZ});
+  eng::GameObject& flip = AddSettingPicture(s, "SwitchTestAnim", Picture::Press1, {420, 450, kControlZ});
   auto& anim = flip.AddComponent<SwitchTest_Anim>();
   for (Picture p : {Picture::Press1, Picture::Press2, Picture::Press3, Picture::Press4})
     anim.myTextures.push_back(LoadArt(settingart::PictureOf(p).file));
-  eng::GameObject& clock = AddPicture(s, "TheClock", Picture::Clock, {730, 470, kControlZ});
-  eng::GameObject& card = AddPicture(s, "SwitchTestCard", Picture::TestCard, {512, 215, kControlZ});
+  eng::GameObject& clock = AddSettingPicture(s, "TheClock", Picture::Clock, {730, 470, kControlZ});
+  eng::GameObject& card = AddSettingPicture(s, "SwitchTestCard", Picture::TestCard, {512, 215, kControlZ});
   auto& test = card.AddComponent<SwitchDeviceTest>();
   test.otherScript = &anim;
   test.theClock = &clock;
@@ -552,7 +518,7 @@ void BuildSwitchKeyTest(eng::Scene& s) {
   eng::TextMesh& output = AddMenuText(s, "KeyTestOutput", "", {512, 420}, 40);
   auto& detect = s.CreateObject("DetectSwitchPellum").AddComponent<DetectSwitchPellum>();
   detect.outputText = &output;
-  eng::GameObject& signal = AddPicture(s, "Signal", Picture::Signal1, {512, 290, kControlZ});
+  eng::GameObject& signal = AddSettingPicture(s, "Signal", Picture::Signal1, {512, 290, kControlZ});
   auto& wifi = signal.AddComponent<WifiAnim>();
   for (Picture p : {Picture::Signal1, Picture::Signal2, Picture::Signal3})
     wifi.myTextures.push_back(LoadArt(settingart::PictureOf(p).file));
