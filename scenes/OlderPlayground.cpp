@@ -44,17 +44,7 @@ void BuildOlderPlayground(eng::Scene& s) {
   gm.audioClips = PresetSongs();
   gm.gameMode = GameManager2::GM_DYNAMIC;
 
-  eng::GameObject& sw = s.CreateObject("Switch");
-  sw.transform().localPosition = {512, 384, -1};
-  auto& look = sw.AddComponent<eng::MeshRenderer>();
-  look.size = {400, 400};
-  look.material.mainTexture = eng::Texture::Load(ArtPath("switch_up.png"));
-  auto& pressed = sw.AddComponent<SwitchPressedLook>();
-  pressed.look = &look;
-  pressed.up = look.material.mainTexture;
-  pressed.down = eng::Texture::Load(ArtPath("switch_down.png"));
-  sw.AddComponent<eng::BoxCollider>(eng::Vec3{0, 0, 0}, eng::Vec3{440, 360, 1});
-  sw.AddComponent<GameManager2Switch>().gameManager = &gm;
+  AddBigSwitch(s, "Switch").AddComponent<GameManager2Switch>().gameManager = &gm;
 
   AddNoticeBoard(s, {16, 22}, true, 18);
   AddSpriteButtonObjectOwnRenderer(s, "ButtonMainMenuPlayGround", cells::FaceOf(cells::Pair::ButtonMainMenuFrame),

@@ -8,6 +8,7 @@
 #include "controls/ButtonArt.h"
 #include "core/SongTitle.h"
 #include "core/input/FingerManager.h"
+#include "core/input/SwitchInputs.h"
 #include "core/sprites/AnimDancer.h"
 #include "core/sprites/Dancers.h"
 #include "core/sprites/Decorations.h"
@@ -18,6 +19,14 @@
 #include "engine/render.h"
 #include "scenes/ScreenParts.h"
 
+// Index:
+// [SECTION] Sheets
+// [SECTION] Decorations
+// [SECTION] Dancers
+// [SECTION] Title
+// [SECTION] The play visuals
+// [SECTION] The big switch
+
 namespace sg {
 namespace {
 
@@ -26,6 +35,8 @@ constexpr eng::Color kWhite{1, 1, 1, 1};
 // Depths: the background farthest, figures by where they stand, decorations and the
 // title in front, the wait button in front of all.
 constexpr float kBackgroundZ = 100, kDecorZ = -2, kTitleZ = -4, kWaitZ = -8;
+
+// [SECTION] Sheets
 
 // Sheet n (1..12) is drawn by the renderer of this layer; the wait button's sheet by "MAIN".
 constexpr std::array<const char*, 12> kSheetLayers = {"SM01",        "SM02a",        "SM02b",        "SM03",
@@ -179,6 +190,8 @@ eng::TextMesh& AddTitleMesh(eng::Scene& s, const char* name, eng::GameObject& pa
 
 }  // namespace
 
+// [SECTION] The play visuals
+
 void BuildPlayVisuals(eng::Scene& s) {
   // Camera and touch dispatch (the mouse arrives as finger 0, so its own dispatcher stays off).
   eng::GameObject& cam = s.CreateObject("Main Camera");
@@ -233,6 +246,23 @@ void BuildPlayVisuals(eng::Scene& s) {
   wait.AddComponent<PleaseWaitAnim>();
   wait.AddComponent<eng::BoxCollider>(eng::Vec3{0, 0, 0}, eng::Vec3{kPleaseWaitWidth, waitHeight, 1});
   wait.SetActive(false);
+}
+
+// [SECTION] The big switch
+
+eng::GameObject& AddBigSwitch(eng::Scene& s, const char* name) {
+  constexpr float kSwitchSize = 400;
+  eng::GameObject& o = s.CreateObject(name);
+  o.transform().localPosition = {512, 384, -1};
+  auto& look = o.AddComponent<eng::MeshRenderer>();
+  look.size = {kSwitchSize, kSwitchSize};
+  look.material.mainTexture = eng::Texture::Load(ArtPath("switch_up.png"));
+  auto& pressed = o.AddComponent<SwitchPressedLook>();
+  pressed.look = &look;
+  pressed.up = look.material.mainTexture;
+  pressed.down = eng::Texture::Load(ArtPath("switch_down.png"));
+  o.AddComponent<eng::BoxCollider>(eng::Vec3{0, 0, 0}, eng::Vec3{440, 360, 1});
+  return o;
 }
 
 }  // namespace sg

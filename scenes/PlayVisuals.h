@@ -18,4 +18,9 @@ inline constexpr float kSwitchZoneLeft = 312, kSwitchZoneBottom = 234, kSwitchZo
 inline constexpr float kPleaseWaitX = 870, kPleaseWaitY = 470, kPleaseWaitWidth = 200;
 void BuildPlayVisuals(eng::Scene& s);
 
+// The big round switch in the middle of a play screen: its picture, the look it takes
+// while pressed, and a touch area larger still (440 x 360), so a touch near the middle
+// always counts. The caller adds what a press does.
+eng::GameObject& AddBigSwitch(eng::Scene& s, const char* name);
+
 }  // namespace sg

@@ -18,23 +18,11 @@
 namespace sg {
 namespace {
 
-constexpr float kSwitchZ = -1;
-constexpr float kSwitchSize = 400;  // the picture; the touch area is larger still
-
 // A big round switch in the middle of the screen with its own click source.
 template <class T>
 T& AddSwitch(eng::Scene& s, const char* name) {
-  eng::GameObject& o = s.CreateObject(name);
-  o.transform().localPosition = {512, 384, kSwitchZ};
-  auto& look = o.AddComponent<eng::MeshRenderer>();
-  look.size = {kSwitchSize, kSwitchSize};
-  look.material.mainTexture = eng::Texture::Load(ArtPath("switch_up.png"));
-  auto& pressed = o.AddComponent<SwitchPressedLook>();
-  pressed.look = &look;
-  pressed.up = look.material.mainTexture;
-  pressed.down = eng::Texture::Load(ArtPath("switch_down.png"));
-  // At least 400 x 300 around the centre counts, so a touch near the middle always does.
-  auto& area = o.AddComponent<eng::BoxCollider>(eng::Vec3{0, 0, 0}, eng::Vec3{440, 360, 1});
+  eng::GameObject& o = AddBigSwitch(s, name);
+  auto& area = *o.GetComponent<eng::BoxCollider>();
   auto& click = o.AddComponent<eng::AudioSource>();
   T& sw = o.AddComponent<T>();
   sw.theClick = ClickSound();
