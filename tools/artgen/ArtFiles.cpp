@@ -168,20 +168,6 @@ void cloud(cairo_t* cr, double x, double y, double s) {
     cairo_fill(cr);
 }
 
-void sparkle(cairo_t* cr, double x, double y, double r, Rgb c, double alpha) {
-    cairo_new_path(cr);
-    for (int n = 0; n < 8; ++n) {
-        const V p = V{x, y} + rot({0, n % 2 ? -r * 0.35 : -r}, n * kPi / 4);
-        if (n == 0)
-            cairo_move_to(cr, p.x, p.y);
-        else
-            cairo_line_to(cr, p.x, p.y);
-    }
-    cairo_close_path(cr);
-    setRgb(cr, c, alpha);
-    cairo_fill(cr);
-}
-
 void roundRect(cairo_t* cr, double x, double y, double w, double h, double r) {
     Pen{cr, 0}.roundRectPath(x, y, w, h, r);
 }
@@ -373,11 +359,7 @@ bool writePleaseWait(const std::string& path) {
     cairo_stroke(cr);
     for (double y : {hy - hh, hy + hh}) {
         roundRect(cr, hx - hw - 8, y - 5, 2 * hw + 16, 10, 4);
-        setRgb(cr, rgb(0x7048e8));
-        cairo_fill_preserve(cr);
-        setRgb(cr, kInk);
-        cairo_set_line_width(cr, 3);
-        cairo_stroke(cr);
+        fillAndInk(cr, rgb(0x7048e8), 3);
     }
 
     // Label, shrunk to fit the badge.

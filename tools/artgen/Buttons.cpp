@@ -154,14 +154,7 @@ void drawTick(cairo_t* cr, double cx, double cy, double s) {
 
 void drawSpeaker(cairo_t* cr, double cx, double cy, double s, bool up) {
     const double x = cx - s * 0.30;
-    cairo_new_path(cr);
-    cairo_move_to(cr, x - s * 0.14, cy - s * 0.10);
-    cairo_line_to(cr, x, cy - s * 0.10);
-    cairo_line_to(cr, x + s * 0.16, cy - s * 0.24);
-    cairo_line_to(cr, x + s * 0.16, cy + s * 0.24);
-    cairo_line_to(cr, x, cy + s * 0.10);
-    cairo_line_to(cr, x - s * 0.14, cy + s * 0.10);
-    cairo_close_path(cr);
+    speakerPath(cr, x, cy, s, 0.16, 0.24);
     setRgb(cr, kWhite);
     cairo_fill_preserve(cr);
     setRgb(cr, kInk);
@@ -169,20 +162,7 @@ void drawSpeaker(cairo_t* cr, double cx, double cy, double s, bool up) {
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     cairo_stroke(cr);
     // Plus or minus beside it.
-    const double px = cx + s * 0.20, r = s * 0.15;
-    for (int pass = 0; pass < 2; ++pass) {
-        cairo_new_path(cr);
-        cairo_move_to(cr, px - r, cy);
-        cairo_line_to(cr, px + r, cy);
-        if (up) {
-            cairo_move_to(cr, px, cy - r);
-            cairo_line_to(cr, px, cy + r);
-        }
-        setRgb(cr, pass == 0 ? kInk : kWhite);
-        cairo_set_line_width(cr, s * (pass == 0 ? 0.15 : 0.08));
-        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-        cairo_stroke(cr);
-    }
+    drawSign(cr, cx + s * 0.20, cy, s * 0.15, up ? Sign::Plus : Sign::Minus, s * 0.15, s * 0.08);
 }
 
 // The part of a cell that its twin does not cover. A few literal corners put a pair's two
@@ -269,11 +249,7 @@ void drawButtonFace(cairo_t* cr, double x, double y, double w, double h, const B
         case cells::Art::CheckBox: {
             const double s = std::min(bw, bh) * 0.62;
             roundRect(cr, cx - s / 2, cy - s / 2, s, s, s * 0.18);
-            setRgb(cr, kWhite);
-            cairo_fill_preserve(cr);
-            setRgb(cr, kInk);
-            cairo_set_line_width(cr, outline);
-            cairo_stroke(cr);
+            fillAndInk(cr, kWhite, outline);
             if (face.pressed) drawTick(cr, cx, cy, s * 1.1);  // the pressed cell is the checked look
             break;
         }
@@ -389,19 +365,8 @@ bool writeMenuBackground(int skyIndex, const std::string& path) {
         cairo_show_text(cr, n.glyph);
     }
     // Stars along the top edge, clear of the title and of the first row of buttons.
-    for (const auto& st : {V{70, 40}, V{120, 108}, V{250, 26}, V{905, 108}, V{960, 30}, V{1005, 64}}) {
-        cairo_new_path(cr);
-        for (int k = 0; k < 8; ++k) {
-            const V p = st + rot({0, k % 2 ? -3.5 : -10.0}, k * kPi / 4);
-            if (k == 0)
-                cairo_move_to(cr, p.x, p.y);
-            else
-                cairo_line_to(cr, p.x, p.y);
-        }
-        cairo_close_path(cr);
-        setRgb(cr, rgb(0xfff3bf), 0.7);
-        cairo_fill(cr);
-    }
+    for (const auto& st : {V{70, 40}, V{120, 108}, V{250, 26}, V{905, 108}, V{960, 30}, V{1005, 64}})
+        sparkle(cr, st.x, st.y, 10, rgb(0xfff3bf), 0.7);
     return save(img.get(), cr, path);
 }
 

@@ -64,6 +64,15 @@ inline constexpr Rgb kCheek = rgb(0xff7f9f);
 
 inline void setRgb(cairo_t* cr, Rgb c, double a = 1.0) { cairo_set_source_rgba(cr, c.r, c.g, c.b, a); }
 
+// Fills the current path and gives it a dark edge `width` wide.
+inline void fillAndInk(cairo_t* cr, Rgb fill, double width, double alpha = 1.0) {
+    setRgb(cr, fill, alpha);
+    cairo_fill_preserve(cr);
+    setRgb(cr, kInk);
+    cairo_set_line_width(cr, width);
+    cairo_stroke(cr);
+}
+
 // A cairo context plus the outline thickness of the figure being drawn.
 struct Pen {
     cairo_t* cr;
@@ -236,5 +245,72 @@ struct Pen {
         cairo_fill(cr);
     }
 };
+
+// A plus, a minus or a cross of arm `r` at (cx, cy): a dark stroke `outer` wide under a
+// white one `inner` wide, with round ends.
+enum class Sign { Plus, Minus, Cross };
+inline void drawSign(cairo_t* cr, double cx, double cy, double r, Sign sign, double outer, double inner) {
+    for (int pass = 0; pass < 2; ++pass) {
+        cairo_new_path(cr);
+        if (sign == Sign::Cross) {
+            const double d = r * 0.75;
+            cairo_move_to(cr, cx - d, cy - d);
+            cairo_line_to(cr, cx + d, cy + d);
+            cairo_move_to(cr, cx + d, cy - d);
+            cairo_line_to(cr, cx - d, cy + d);
+        } else {
+            cairo_move_to(cr, cx - r, cy);
+            cairo_line_to(cr, cx + r, cy);
+            if (sign == Sign::Plus) {
+                cairo_move_to(cr, cx, cy - r);
+                cairo_line_to(cr, cx, cy + r);
+            }
+        }
+        setRgb(cr, pass == 0 ? kInk : kWhite);
+        cairo_set_line_width(cr, pass == 0 ? outer : inner);
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+        cairo_stroke(cr);
+    }
+}
+
+// A four-pointed star of reach r at (x, y), its inner corners at 0.35 r, filled.
+inline void sparkle(cairo_t* cr, double x, double y, double r, Rgb c, double alpha) {
+    cairo_new_path(cr);
+    for (int n = 0; n < 8; ++n) {
+        const V p = V{x, y} + rot({0, n % 2 ? -r * 0.35 : -r}, n * kPi / 4);
+        if (n == 0)
+            cairo_move_to(cr, p.x, p.y);
+        else
+            cairo_line_to(cr, p.x, p.y);
+    }
+    cairo_close_path(cr);
+    setRgb(cr, c, alpha);
+    cairo_fill(cr);
+}
+
+// A loudspeaker's outline: its box from x - 0.14 s to x, 0.2 s high, and its cone
+// reaching `cone` s further right and `flare` s above and below cy.
+inline void speakerPath(cairo_t* cr, double x, double cy, double s, double cone, double flare) {
+    cairo_new_path(cr);
+    cairo_move_to(cr, x - s * 0.14, cy - s * 0.10);
+    cairo_line_to(cr, x, cy - s * 0.10);
+    cairo_line_to(cr, x + s * cone, cy - s * flare);
+    cairo_line_to(cr, x + s * cone, cy + s * flare);
+    cairo_line_to(cr, x, cy + s * 0.10);
+    cairo_line_to(cr, x - s * 0.14, cy + s * 0.10);
+    cairo_close_path(cr);
+}
+
+// A pill filling a w x h picture, 1.5 pixels in from its edges, its ends rounded by r,
+// with a soft dark edge.
+inline void drawPill(cairo_t* cr, double w, double h, double r, Rgb fill, double alpha = 1.0) {
+    const Pen pen{cr, 1};
+    pen.roundRectPath(1.5, 1.5, w - 3, h - 3, r);
+    setRgb(cr, fill, alpha);
+    cairo_fill_preserve(cr);
+    setRgb(cr, kInk, 0.85);
+    cairo_set_line_width(cr, 2);
+    cairo_stroke(cr);
+}
 
 }  // namespace sg::art

@@ -15,28 +15,6 @@
 namespace sg::art {
 namespace {
 
-void markCross(cairo_t* cr, double cx, double cy, double r, bool plus) {
-    for (int pass = 0; pass < 2; ++pass) {
-        cairo_new_path(cr);
-        if (plus) {
-            cairo_move_to(cr, cx - r, cy);
-            cairo_line_to(cr, cx + r, cy);
-            cairo_move_to(cr, cx, cy - r);
-            cairo_line_to(cr, cx, cy + r);
-        } else {
-            const double d = r * 0.75;
-            cairo_move_to(cr, cx - d, cy - d);
-            cairo_line_to(cr, cx + d, cy + d);
-            cairo_move_to(cr, cx + d, cy - d);
-            cairo_line_to(cr, cx - d, cy + d);
-        }
-        setRgb(cr, pass == 0 ? kInk : kWhite);
-        cairo_set_line_width(cr, r * (pass == 0 ? 0.62 : 0.34));
-        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-        cairo_stroke(cr);
-    }
-}
-
 // A rounded slab `inset` from the top-left corner, standing on its shadow, filled and edged.
 void slabOnShadow(const Pen& pen, double w, double h, double inset, double radius, Rgb fill, double alpha, Rgb edge,
                   double edgeWidth) {
@@ -57,14 +35,7 @@ void drawPanel(cairo_t* cr, const panels::PanelArt& p) {
     const Rgb fill = rgb(p.colour);
     const Pen pen{cr, 1};
     switch (p.kind) {
-        case panels::Kind::Pill:
-            pen.roundRectPath(1.5, 1.5, w - 3, h - 3, (h - 3) / 2);
-            setRgb(cr, fill, p.alpha);
-            cairo_fill_preserve(cr);
-            setRgb(cr, kInk, 0.85);
-            cairo_set_line_width(cr, 2);
-            cairo_stroke(cr);
-            break;
+        case panels::Kind::Pill: drawPill(cr, w, h, (h - 3) / 2, fill, p.alpha); break;
         case panels::Kind::Ring:
             // A glowing ring: the song's pill sits inside it.
             for (int i = 0; i < 3; ++i) {
@@ -80,12 +51,10 @@ void drawPanel(cairo_t* cr, const panels::PanelArt& p) {
             const double r = std::min(w, h) / 2 - 1.5;
             cairo_new_path(cr);
             cairo_arc(cr, w / 2, h / 2, r, 0, kTau);
-            setRgb(cr, fill, p.alpha);
-            cairo_fill_preserve(cr);
-            setRgb(cr, kInk);
-            cairo_set_line_width(cr, 2);
-            cairo_stroke(cr);
-            markCross(cr, w / 2, h / 2, r * 0.55, p.kind == panels::Kind::AddMark);
+            fillAndInk(cr, fill, 2, p.alpha);
+            const double arm = r * 0.55;
+            drawSign(cr, w / 2, h / 2, arm, p.kind == panels::Kind::AddMark ? Sign::Plus : Sign::Cross, arm * 0.62,
+                     arm * 0.34);
             break;
         }
         case panels::Kind::Backdrop:
@@ -123,18 +92,10 @@ void drawPanel(cairo_t* cr, const panels::PanelArt& p) {
             cairo_fill(cr);
             // The handle, then the head with its grille.
             pen.roundRectPath(cx - head * 0.55, top + head, head * 1.1, head * 1.9, head * 0.4);
-            setRgb(cr, rgb(0x495057));
-            cairo_fill_preserve(cr);
-            setRgb(cr, kInk);
-            cairo_set_line_width(cr, 3);
-            cairo_stroke(cr);
+            fillAndInk(cr, rgb(0x495057), 3);
             cairo_new_path(cr);
             cairo_arc(cr, cx, top + head, head, 0, kTau);
-            setRgb(cr, fill);
-            cairo_fill_preserve(cr);
-            setRgb(cr, kInk);
-            cairo_set_line_width(cr, 4);
-            cairo_stroke(cr);
+            fillAndInk(cr, fill, 4);
             for (int k = -1; k <= 1; ++k) {
                 cairo_new_path(cr);
                 cairo_move_to(cr, cx - head * 0.7, top + head + k * head * 0.4);
@@ -152,11 +113,7 @@ void drawPanel(cairo_t* cr, const panels::PanelArt& p) {
             const double cx = w - 52, cy = (h - 10) / 2, r = 32;
             cairo_new_path(cr);
             cairo_arc(cr, cx, cy, r, 0, kTau);
-            setRgb(cr, kWhite);
-            cairo_fill_preserve(cr);
-            setRgb(cr, kInk);
-            cairo_set_line_width(cr, 3);
-            cairo_stroke(cr);
+            fillAndInk(cr, kWhite, 3);
             cairo_new_path(cr);
             cairo_arc(cr, cx, cy - 15, 5.5, 0, kTau);
             setRgb(cr, fill);

@@ -120,11 +120,7 @@ bool writeCheckBox(const settingart::CheckBoxArt& c, bool checked, const std::st
     const double box = (c.h - 11) * 0.62, bx = 18, by = 3 + ((c.h - 11) - box) / 2;
     const Pen pen{cr, 1};
     pen.roundRectPath(bx, by, box, box, box * 0.2);
-    setRgb(cr, kWhite);
-    cairo_fill_preserve(cr);
-    setRgb(cr, kInk);
-    cairo_set_line_width(cr, 3);
-    cairo_stroke(cr);
+    fillAndInk(cr, kWhite, 3);
     if (checked) tick(cr, bx + box / 2, by + box / 2, box * 1.05, rgb(0x40c057));
     const double tx = bx + box + 16;
     words(cr, c.label, tx, 3 + (c.h - 11) / 2.0, (c.h - 11) * 0.40, c.w - tx - 16, false, kWhite);
@@ -191,11 +187,7 @@ void drawPress(cairo_t* cr, double w, double h, int frame) {
     }
     const Pen pen{cr, 1};
     pen.ellipsePath({cx, cy + 14}, r * 1.12, r * 0.55);
-    setRgb(cr, rgb(0x343a40));
-    cairo_fill_preserve(cr);
-    setRgb(cr, kInk);
-    cairo_set_line_width(cr, 4);
-    cairo_stroke(cr);
+    fillAndInk(cr, rgb(0x343a40), 4);
     pen.ellipsePath({cx, cy - 6 + d}, r, r * 0.5);
     setRgb(cr, frame == 2 ? rgb(0xe03131) : rgb(0xff6b6b));
     cairo_fill_preserve(cr);
@@ -205,22 +197,14 @@ void drawPress(cairo_t* cr, double w, double h, int frame) {
     const double reach[] = {-36, -12, 0, -16};  // the fingertip above the switch's top
     const double tip = cy - 6 + d - r * 0.5 + reach[frame];
     pen.roundRectPath(cx - 22, tip - 96, 44, 96, 22);
-    setRgb(cr, rgb(0xffc9a0));
-    cairo_fill_preserve(cr);
-    setRgb(cr, kInk);
-    cairo_set_line_width(cr, 4);
-    cairo_stroke(cr);
+    fillAndInk(cr, rgb(0xffc9a0), 4);
 }
 
 void drawClock(cairo_t* cr, double w, double h) {
     const double cx = w / 2, cy = h / 2, r = std::min(w, h) * 0.42;
     cairo_new_path(cr);
     cairo_arc(cr, cx, cy, r, 0, kTau);
-    setRgb(cr, kWhite);
-    cairo_fill_preserve(cr);
-    setRgb(cr, kInk);
-    cairo_set_line_width(cr, 6);
-    cairo_stroke(cr);
+    fillAndInk(cr, kWhite, 6);
     for (int i = 0; i < 12; ++i) {
         const V a = V{cx, cy} + rot({0, -r * 0.82}, i * kTau / 12), b = V{cx, cy} + rot({0, -r * 0.94}, i * kTau / 12);
         cairo_move_to(cr, a.x, a.y);
@@ -264,46 +248,15 @@ void drawSpeakerButton(cairo_t* cr, double w, double h) {
     setRgb(cr, darker(rgb(0x1971c2), 0.55));
     cairo_fill(cr);
     cairo_arc(cr, cx, cy - 1, r, 0, kTau);
-    setRgb(cr, rgb(0x1971c2));
-    cairo_fill_preserve(cr);
-    setRgb(cr, kInk);
-    cairo_set_line_width(cr, 4);
-    cairo_stroke(cr);
+    fillAndInk(cr, rgb(0x1971c2), 4);
     const double s = r * 1.5, x = cx - s * 0.28;
-    cairo_new_path(cr);
-    cairo_move_to(cr, x - s * 0.14, cy - s * 0.10);
-    cairo_line_to(cr, x, cy - s * 0.10);
-    cairo_line_to(cr, x + s * 0.18, cy - s * 0.26);
-    cairo_line_to(cr, x + s * 0.18, cy + s * 0.26);
-    cairo_line_to(cr, x, cy + s * 0.10);
-    cairo_line_to(cr, x - s * 0.14, cy + s * 0.10);
-    cairo_close_path(cr);
-    setRgb(cr, kWhite);
-    cairo_fill_preserve(cr);
-    setRgb(cr, kInk);
-    cairo_set_line_width(cr, 3);
-    cairo_stroke(cr);
+    speakerPath(cr, x, cy, s, 0.18, 0.26);
+    fillAndInk(cr, kWhite, 3);
     for (int i = 1; i <= 2; ++i) {
         cairo_new_path(cr);
         cairo_arc(cr, x + s * 0.2, cy, s * 0.16 * i + s * 0.06, -kPi / 3, kPi / 3);
         setRgb(cr, kWhite);
         cairo_set_line_width(cr, 5);
-        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-        cairo_stroke(cr);
-    }
-}
-
-void drawSign(cairo_t* cr, double cx, double cy, double r, bool plus) {
-    for (int pass = 0; pass < 2; ++pass) {
-        cairo_new_path(cr);
-        cairo_move_to(cr, cx - r, cy);
-        cairo_line_to(cr, cx + r, cy);
-        if (plus) {
-            cairo_move_to(cr, cx, cy - r);
-            cairo_line_to(cr, cx, cy + r);
-        }
-        setRgb(cr, pass == 0 ? kInk : kWhite);
-        cairo_set_line_width(cr, r * (pass == 0 ? 0.62 : 0.36));
         cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
         cairo_stroke(cr);
     }
@@ -335,16 +288,7 @@ bool writePicture(int index, const std::string& path) {
         case Picture::DigitPlate:
         case Picture::VolumePlate:
         case Picture::NoticeCard: plate(cr, p.w, p.h, rgb(0xfff9db)); break;
-        case Picture::SongRow: {
-            const Pen pen{cr, 1};
-            pen.roundRectPath(1.5, 1.5, p.w - 3, p.h - 3, (p.h - 3) / 2);
-            setRgb(cr, kWhite);
-            cairo_fill_preserve(cr);
-            setRgb(cr, kInk, 0.85);
-            cairo_set_line_width(cr, 2);
-            cairo_stroke(cr);
-            break;
-        }
+        case Picture::SongRow: drawPill(cr, p.w, p.h, (p.h - 3) / 2, kWhite); break;
     }
     return save(k, path);
 }
@@ -360,7 +304,10 @@ bool writeSettingArt(const std::string& outDir) {
             // The counters' signs are drawn big: a bare "+" as a label comes out small.
             const bool sign = std::string_view(b.label) == "+" || std::string_view(b.label) == "\u2212";
             drawButtonFace(k.cr(), 0, 0, b.w, b.h, {sign ? "" : b.label, cells::Art::Label, b.colour, pressed == 1});
-            if (sign) drawSign(k.cr(), b.w / 2.0, b.h * 0.44 + (pressed ? 4 : 0), b.h * 0.24, b.label[0] == '+');
+            const double r = b.h * 0.24;
+            if (sign)
+                drawSign(k.cr(), b.w / 2.0, b.h * 0.44 + (pressed ? 4 : 0), r, b.label[0] == '+' ? Sign::Plus : Sign::Minus,
+                         r * 0.62, r * 0.36);
             ok = save(k, (dir / (std::string(b.file) + (pressed ? "_down.png" : ".png"))).string()) && ok;
         }
     }
