@@ -1,5 +1,6 @@
 #include "core/AutoStartPlayback.h"
 
+#include "core/input/FingerMessages.h"
 #include "engine/physics.h"
 #include "engine/prefs.h"
 #include "engine/render.h"
@@ -83,10 +84,7 @@ void AutoStartPlayback::AutoStartLoadSUCS() {
 }
 
 std::span<const eng::MessageEntry> AutoStartPlayback::Messages() const {
-  static constexpr eng::MessageEntry t[] = {eng::On<&AutoStartPlayback::FingerBegin>("FingerBegin"),
-                                            eng::On<&AutoStartPlayback::FingerCancel>("FingerCancel"),
-                                            eng::On<&AutoStartPlayback::FingerEnd>("FingerEnd")};
-  return t;
+  return FingerMessages<AutoStartPlayback>();
 }
 
 void OKAutoStartWarning::Start() { autoStartPlayback = FindCheckBox(); }
@@ -94,10 +92,7 @@ void OKAutoStartWarning::FingerEnd(const eng::Touch&) {
   if (autoStartPlayback) autoStartPlayback->CloseAutoStartWarning();
 }
 std::span<const eng::MessageEntry> OKAutoStartWarning::Messages() const {
-  static constexpr eng::MessageEntry t[] = {eng::On<&OKAutoStartWarning::FingerBegin>("FingerBegin"),
-                                            eng::On<&OKAutoStartWarning::FingerCancel>("FingerCancel"),
-                                            eng::On<&OKAutoStartWarning::FingerEnd>("FingerEnd")};
-  return t;
+  return FingerMessages<OKAutoStartWarning>();
 }
 
 void GoSUCSAutoStart::Start() { autoStartPlayback = FindCheckBox(); }
@@ -105,10 +100,7 @@ void GoSUCSAutoStart::FingerEnd(const eng::Touch&) {
   if (autoStartPlayback) autoStartPlayback->AutoStartLoadSUCS();
 }
 std::span<const eng::MessageEntry> GoSUCSAutoStart::Messages() const {
-  static constexpr eng::MessageEntry t[] = {eng::On<&GoSUCSAutoStart::FingerBegin>("FingerBegin"),
-                                            eng::On<&GoSUCSAutoStart::FingerCancel>("FingerCancel"),
-                                            eng::On<&GoSUCSAutoStart::FingerEnd>("FingerEnd")};
-  return t;
+  return FingerMessages<GoSUCSAutoStart>();
 }
 
 }  // namespace sg

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/input/FingerMessages.h"
 #include "engine/log.h"
 #include "engine/prefs.h"
 #include "engine/render.h"
@@ -83,10 +84,7 @@ eng::Routine CustomSongButton::ButtonAction(int wholeSeconds) {
 }
 
 std::span<const eng::MessageEntry> CustomSongButton::Messages() const {
-  static constexpr eng::MessageEntry t[] = {eng::On<&CustomSongButton::FingerBegin>("FingerBegin"),
-                                            eng::On<&CustomSongButton::FingerCancel>("FingerCancel"),
-                                            eng::On<&CustomSongButton::FingerEnd>("FingerEnd")};
-  return t;
+  return FingerMessages<CustomSongButton>();
 }
 
 // [SECTION] ManageCustomAudio2

@@ -1,6 +1,7 @@
 #include "playlists/SongChoice.h"
 
 #include "core/GameManager.h"
+#include "core/input/FingerMessages.h"
 #include "engine/log.h"
 #include "engine/prefs.h"
 #include "engine/render.h"
@@ -41,10 +42,7 @@ void ChooseSongSlotManager::Start() {
 // [SECTION] The custom song's highlight
 
 std::span<const eng::MessageEntry> ChooseCustomSongButton::Messages() const {
-  static constexpr eng::MessageEntry t[] = {eng::On<&ChooseCustomSongButton::FingerBegin>("FingerBegin"),
-                                            eng::On<&ChooseCustomSongButton::FingerCancel>("FingerCancel"),
-                                            eng::On<&ChooseCustomSongButton::FingerEnd>("FingerEnd")};
-  return t;
+  return FingerMessages<ChooseCustomSongButton>();
 }
 
 void ChooseCustomSongButton::FingerEnd(const eng::Touch&) {

@@ -3,6 +3,7 @@
 #include "controls/ButtonArt.h"
 #include "controls/HoldButtons.h"
 #include "core/GameManager2.h"
+#include "core/input/FingerMessages.h"
 #include "core/input/SwitchInputs.h"
 #include "engine/audio.h"
 #include "engine/physics.h"
@@ -25,10 +26,7 @@ void GameManager2Switch::FingerEnd(const eng::Touch&) {
   if (gameManager) gameManager->SwitchUp();
 }
 std::span<const eng::MessageEntry> GameManager2Switch::Messages() const {
-  static constexpr eng::MessageEntry t[] = {eng::On<&GameManager2Switch::FingerBegin>("FingerBegin"),
-                                            eng::On<&GameManager2Switch::FingerEnd>("FingerEnd"),
-                                            eng::On<&GameManager2Switch::FingerCancel>("FingerCancel")};
-  return t;
+  return FingerMessages<GameManager2Switch>();
 }
 
 namespace {

@@ -5,6 +5,7 @@
 
 #include "core/GameManager.h"
 #include "core/TimingSettings.h"
+#include "core/input/FingerMessages.h"
 #include "engine/log.h"
 #include "engine/physics.h"
 #include "engine/prefs.h"
@@ -137,10 +138,7 @@ void ButtonSwitchMomentary::FingerCancel(const eng::Touch&) {
 }
 
 std::span<const eng::MessageEntry> ButtonSwitchMomentary::Messages() const {
-  static constexpr eng::MessageEntry t[] = {eng::On<&ButtonSwitchMomentary::FingerBegin>("FingerBegin"),
-                                            eng::On<&ButtonSwitchMomentary::FingerEnd>("FingerEnd"),
-                                            eng::On<&ButtonSwitchMomentary::FingerCancel>("FingerCancel")};
-  return t;
+  return FingerMessages<ButtonSwitchMomentary>();
 }
 
 // [SECTION] Release switch
@@ -335,10 +333,7 @@ void SwitchPressedLook::FingerEnd(const eng::Touch&) {
 }
 
 std::span<const eng::MessageEntry> SwitchPressedLook::Messages() const {
-  static constexpr eng::MessageEntry t[] = {eng::On<&SwitchPressedLook::FingerBegin>("FingerBegin"),
-                                            eng::On<&SwitchPressedLook::FingerEnd>("FingerEnd"),
-                                            eng::On<&SwitchPressedLook::FingerCancel>("FingerCancel")};
-  return t;
+  return FingerMessages<SwitchPressedLook>();
 }
 
 // [SECTION] Scene-start components

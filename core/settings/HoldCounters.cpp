@@ -6,6 +6,7 @@
 
 #include "core/GameManager.h"
 #include "core/TimingSettings.h"
+#include "core/input/FingerMessages.h"
 #include "engine/log.h"
 #include "engine/prefs.h"
 #include "engine/render.h"
@@ -137,10 +138,7 @@ void HoldCounterButton::FingerEnd(const eng::Touch&) {
 }
 
 std::span<const eng::MessageEntry> HoldCounterButton::Messages() const {
-  static constexpr eng::MessageEntry t[] = {eng::On<&HoldCounterButton::FingerBegin>("FingerBegin"),
-                                            eng::On<&HoldCounterButton::FingerEnd>("FingerEnd"),
-                                            eng::On<&HoldCounterButton::FingerCancel>("FingerCancel")};
-  return t;
+  return FingerMessages<HoldCounterButton>();
 }
 
 // [SECTION] The switch interval
@@ -180,10 +178,7 @@ void UpDownCounterButtonFloat::FingerBegin(const eng::Touch&) {
 void UpDownCounterButtonFloat::FingerEnd(const eng::Touch&) { PutSkin(*this, skins, 0); }
 
 std::span<const eng::MessageEntry> UpDownCounterButtonFloat::Messages() const {
-  static constexpr eng::MessageEntry t[] = {eng::On<&UpDownCounterButtonFloat::FingerBegin>("FingerBegin"),
-                                            eng::On<&UpDownCounterButtonFloat::FingerEnd>("FingerEnd"),
-                                            eng::On<&UpDownCounterButtonFloat::FingerCancel>("FingerCancel")};
-  return t;
+  return FingerMessages<UpDownCounterButtonFloat>();
 }
 
 }  // namespace sg

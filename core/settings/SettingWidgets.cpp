@@ -5,6 +5,7 @@
 
 #include "core/GameManager.h"
 #include "core/TimingSettings.h"
+#include "core/input/FingerMessages.h"
 #include "core/sprites/SpriteGlue.h"
 #include "engine/gui.h"
 #include "engine/log.h"
@@ -232,10 +233,7 @@ void SongPlaybackModeButton::FingerBegin(const eng::Touch&) {
 }
 
 std::span<const eng::MessageEntry> SongPlaybackModeButton::Messages() const {
-  static constexpr eng::MessageEntry t[] = {eng::On<&SongPlaybackModeButton::FingerBegin>("FingerBegin"),
-                                            eng::On<&SongPlaybackModeButton::FingerEnd>("FingerEnd"),
-                                            eng::On<&SongPlaybackModeButton::FingerCancel>("FingerCancel")};
-  return t;
+  return FingerMessages<SongPlaybackModeButton>();
 }
 
 namespace {

@@ -1,6 +1,7 @@
 #include "core/settings/SwitchTests.h"
 
 #include "core/GameManager.h"
+#include "core/input/FingerMessages.h"
 #include "engine/gui.h"
 #include "engine/log.h"
 #include "engine/platform.h"
@@ -196,10 +197,7 @@ void ButtonRepetitiveMode::FingerBegin(const eng::Touch&) {
 }
 
 std::span<const eng::MessageEntry> ButtonRepetitiveMode::Messages() const {
-  static constexpr eng::MessageEntry t[] = {eng::On<&ButtonRepetitiveMode::FingerBegin>("FingerBegin"),
-                                            eng::On<&ButtonRepetitiveMode::FingerEnd>("FingerEnd"),
-                                            eng::On<&ButtonRepetitiveMode::FingerCancel>("FingerCancel")};
-  return t;
+  return FingerMessages<ButtonRepetitiveMode>();
 }
 
 namespace {
@@ -221,10 +219,7 @@ eng::Routine ButtonTestSwitch::ButtonAction() {
 }
 
 std::span<const eng::MessageEntry> ButtonTestSwitch::Messages() const {
-  static constexpr eng::MessageEntry t[] = {eng::On<&ButtonTestSwitch::FingerBegin>("FingerBegin"),
-                                            eng::On<&ButtonTestSwitch::FingerEnd>("FingerEnd"),
-                                            eng::On<&ButtonTestSwitch::FingerCancel>("FingerCancel")};
-  return t;
+  return FingerMessages<ButtonTestSwitch>();
 }
 
 void ButtonTricycleMode::Start() {
@@ -245,10 +240,7 @@ void ButtonTricycleMode::FingerBegin(const eng::Touch&) {
 }
 
 std::span<const eng::MessageEntry> ButtonTricycleMode::Messages() const {
-  static constexpr eng::MessageEntry t[] = {eng::On<&ButtonTricycleMode::FingerBegin>("FingerBegin"),
-                                            eng::On<&ButtonTricycleMode::FingerEnd>("FingerEnd"),
-                                            eng::On<&ButtonTricycleMode::FingerCancel>("FingerCancel")};
-  return t;
+  return FingerMessages<ButtonTricycleMode>();
 }
 
 // [SECTION] ScreenOrientationChecker
@@ -306,10 +298,7 @@ void ScanByListPopUp::FingerEnd(const eng::Touch&) {
 }
 
 std::span<const eng::MessageEntry> ScanByListPopUp::Messages() const {
-  static constexpr eng::MessageEntry t[] = {eng::On<&ScanByListPopUp::FingerBegin>("FingerBegin"),
-                                            eng::On<&ScanByListPopUp::FingerEnd>("FingerEnd"),
-                                            eng::On<&ScanByListPopUp::FingerCancel>("FingerCancel")};
-  return t;
+  return FingerMessages<ScanByListPopUp>();
 }
 
 }  // namespace sg
