@@ -27,46 +27,6 @@ constexpr double kDancerOutline = 0.017;
 // the feet stand close to the cell's floor.
 constexpr double kMarginSide = 0.06, kMarginTop = 0.06, kMarginBottom = 0.03;
 
-class Surface {
-public:
-    Surface(int w, int h) : s_(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h)) {}
-    ~Surface() { cairo_surface_destroy(s_); }
-    Surface(const Surface&) = delete;
-    Surface& operator=(const Surface&) = delete;
-    cairo_surface_t* get() const { return s_; }
-    bool ok() const { return cairo_surface_status(s_) == CAIRO_STATUS_SUCCESS; }
-
-private:
-    cairo_surface_t* s_;
-};
-
-class Context {
-public:
-    explicit Context(cairo_surface_t* s) : cr_(cairo_create(s)) {}
-    ~Context() { cairo_destroy(cr_); }
-    Context(const Context&) = delete;
-    Context& operator=(const Context&) = delete;
-    cairo_t* get() const { return cr_; }
-
-private:
-    cairo_t* cr_;
-};
-
-bool savePng(const Surface& s, cairo_t* cr, const std::string& path) {
-    if (cairo_status(cr) != CAIRO_STATUS_SUCCESS) {
-        std::fprintf(stderr, "artgen: drawing %s failed: %s\n", path.c_str(),
-                     cairo_status_to_string(cairo_status(cr)));
-        return false;
-    }
-    cairo_surface_flush(s.get());
-    const cairo_status_t st = sg::art::writePng(s.get(), path);
-    if (st != CAIRO_STATUS_SUCCESS) {
-        std::fprintf(stderr, "artgen: cannot write %s: %s\n", path.c_str(), cairo_status_to_string(st));
-        return false;
-    }
-    return true;
-}
-
 struct Box {
     double x0 = std::numeric_limits<double>::infinity(), y0 = x0;
     double x1 = -std::numeric_limits<double>::infinity(), y1 = x1;
@@ -99,17 +59,14 @@ Box frameInk(DancerDrawFn draw, const DancerFrame& f) {
     constexpr double kRes = 500;  // pixels per figure unit
     const int w = static_cast<int>(std::ceil((rough.x1 - rough.x0) * kRes));
     const int h = static_cast<int>(std::ceil((rough.y1 - rough.y0) * kRes));
-    Surface img(w, h);
+    Canvas img(w, h);
     if (!img.ok()) return rough;
-    {
-        Context ctx(img.get());
-        cairo_scale(ctx.get(), kRes, kRes);
-        cairo_translate(ctx.get(), -rough.x0, -rough.y0);
-        draw(Pen{ctx.get(), kDancerOutline}, f);
-    }
-    cairo_surface_flush(img.get());
-    const unsigned char* data = cairo_image_surface_get_data(img.get());
-    const int stride = cairo_image_surface_get_stride(img.get());
+    cairo_scale(img.cr(), kRes, kRes);
+    cairo_translate(img.cr(), -rough.x0, -rough.y0);
+    draw(Pen{img.cr(), kDancerOutline}, f);
+    cairo_surface_flush(img.surface());
+    const unsigned char* data = cairo_image_surface_get_data(img.surface());
+    const int stride = cairo_image_surface_get_stride(img.surface());
     int x0 = w, y0 = h, x1 = -1, y1 = -1;
     for (int y = 0; y < h; ++y) {
         const auto* row = reinterpret_cast<const uint32_t*>(data + y * stride);
@@ -168,10 +125,6 @@ void cloud(cairo_t* cr, double x, double y, double s) {
     cairo_fill(cr);
 }
 
-void roundRect(cairo_t* cr, double x, double y, double w, double h, double r) {
-    Pen{cr, 0}.roundRectPath(x, y, w, h, r);
-}
-
 }  // namespace
 
 bool writeDancerSheet(int sheetIndex, const std::string& path) {
@@ -194,13 +147,12 @@ bool writeDancerSheet(int sheetIndex, const std::string& path) {
 
     const double scale = kDancerSheetScale;
     const int px = static_cast<int>(std::lround(s.sheetPx * scale));
-    Surface img(px, px);
+    Canvas img(px, px);
     if (!img.ok()) {
         std::fprintf(stderr, "artgen: cannot make a %dx%d surface for %s\n", px, px, s.animName);
         return false;
     }
-    Context ctx(img.get());
-    cairo_t* cr = ctx.get();
+    cairo_t* cr = img.cr();
     const double iw = ink.x1 - ink.x0, ih = ink.y1 - ink.y0;
     for (int k = 0; k < s.frames; ++k) {
         const DancerCell c = dancerFrameCell(s, k);
@@ -216,15 +168,14 @@ bool writeDancerSheet(int sheetIndex, const std::string& path) {
         draw(Pen{cr, kDancerOutline}, {k, s.frames, double(k) / s.frames});
         cairo_restore(cr);
     }
-    return savePng(img, cr, path);
+    return save(img, path);
 }
 
 bool writeBackground(const std::string& path) {
     const double W = kBackgroundW, H = kBackgroundH;
-    Surface img(kBackgroundW, kBackgroundH);
+    Canvas img(kBackgroundW, kBackgroundH);
     if (!img.ok()) return false;
-    Context ctx(img.get());
-    cairo_t* cr = ctx.get();
+    cairo_t* cr = img.cr();
     const double floorY = H * 0.7;
 
     // Sky.
@@ -293,15 +244,14 @@ bool writeBackground(const std::string& path) {
         setRgb(cr, rgb(0xfff3bf), 0.9);
         cairo_fill(cr);
     }
-    return savePng(img, cr, path);
+    return save(img, path);
 }
 
 bool writePleaseWait(const std::string& path) {
     const double S = kPleaseWaitSheetPx;
-    Surface img(kPleaseWaitSheetPx, kPleaseWaitSheetPx);
+    Canvas img(kPleaseWaitSheetPx, kPleaseWaitSheetPx);
     if (!img.ok()) return false;
-    Context ctx(img.get());
-    cairo_t* cr = ctx.get();
+    cairo_t* cr = img.cr();
     // Cell in cairo pixels (v counts from the bottom).
     const double cx = kPleaseWaitU * S, cw = kPleaseWaitW * S, ch = kPleaseWaitH * S;
     const double cy = S - (kPleaseWaitV + kPleaseWaitH) * S;
@@ -379,15 +329,14 @@ bool writePleaseWait(const std::string& path) {
     setRgb(cr, kInk);
     cairo_show_text(cr, text);
     cairo_restore(cr);
-    return savePng(img, cr, path);
+    return save(img, path);
 }
 
 bool writeSwitch(const std::string& path, bool pressed) {
     const double S = kSwitchPx, c = S / 2;
-    Surface img(kSwitchPx, kSwitchPx);
+    Canvas img(kSwitchPx, kSwitchPx);
     if (!img.ok()) return false;
-    Context ctx(img.get());
-    cairo_t* cr = ctx.get();
+    cairo_t* cr = img.cr();
 
     // Soft shadow under the whole switch; a pressed dome also casts less.
     const double sh = pressed ? 6 : 14;
@@ -449,7 +398,7 @@ bool writeSwitch(const std::string& path, bool pressed) {
     const double ns = r * 1.0;
     musicNote(cr, dcx + 4, dcy + 8, ns, kInk, 0.25);
     musicNote(cr, dcx, dcy + 2, ns, pressed ? rgb(0xf1dede) : kWhite, 1.0);
-    return savePng(img, cr, path);
+    return save(img, path);
 }
 
 bool generateAll(const std::string& outDir) {

@@ -21,37 +21,6 @@
 namespace sg::art {
 namespace {
 
-using SurfacePtr = std::unique_ptr<cairo_surface_t, void (*)(cairo_surface_t*)>;
-using ContextPtr = std::unique_ptr<cairo_t, void (*)(cairo_t*)>;
-
-SurfacePtr newSurface(int w, int h) {
-    return SurfacePtr(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h), cairo_surface_destroy);
-}
-ContextPtr newContext(cairo_surface_t* s) { return ContextPtr(cairo_create(s), cairo_destroy); }
-
-bool save(cairo_surface_t* s, cairo_t* cr, const std::string& path) {
-    if (cairo_status(cr) != CAIRO_STATUS_SUCCESS) {
-        std::fprintf(stderr, "artgen: drawing %s failed: %s\n", path.c_str(), cairo_status_to_string(cairo_status(cr)));
-        return false;
-    }
-    cairo_surface_flush(s);
-    const cairo_status_t st = sg::art::writePng(s, path);
-    if (st != CAIRO_STATUS_SUCCESS) {
-        std::fprintf(stderr, "artgen: cannot write %s: %s\n", path.c_str(), cairo_status_to_string(st));
-        return false;
-    }
-    return true;
-}
-
-void roundRect(cairo_t* cr, double x, double y, double w, double h, double r) {
-    Pen{cr, 0}.roundRectPath(x, y, w, h, r);
-}
-
-void boldFont(cairo_t* cr, double size) {
-    cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
-    cairo_set_font_size(cr, size);
-}
-
 // Splits a label into one or two lines, the two as even as the words allow.
 std::vector<std::string> splitLines(const std::string& label, bool twoLines) {
     if (!twoLines) return {label};
@@ -269,10 +238,9 @@ bool writeButtonSheet(int sheet, const std::string& path) {
     const double full = cells::kSheetPlan.sheetPx[static_cast<size_t>(sheet)];
     const double S = std::round(full * cells::kButtonSheetScale);
     const int px = static_cast<int>(S);
-    SurfacePtr img = newSurface(px, px);
-    if (cairo_surface_status(img.get()) != CAIRO_STATUS_SUCCESS) return false;
-    ContextPtr ctx = newContext(img.get());
-    cairo_t* cr = ctx.get();
+    Canvas img(px, px);
+    if (!img.ok()) return false;
+    cairo_t* cr = img.cr();
     for (int f = 0; f < cells::kFaceCount; ++f) {
         if (cells::SheetOf(f) != sheet) continue;
         const cells::Pair pair = cells::FaceAt(f).pair;
@@ -289,7 +257,7 @@ bool writeButtonSheet(int sheet, const std::string& path) {
             drawButtonFace(cr, w.u * S, (1.0 - w.v - w.h) * S, w.w * S, w.h * S, art);
         }
     }
-    return save(img.get(), cr, path);
+    return save(img, path);
 }
 
 bool writeButtonSkin(int skin, bool pressed, const std::string& path) {
@@ -298,11 +266,10 @@ bool writeButtonSkin(int skin, bool pressed, const std::string& path) {
         return false;
     }
     const skins::ButtonSkin& k = skins::kSkins[skin];
-    SurfacePtr img = newSurface(k.w, k.h);
-    if (cairo_surface_status(img.get()) != CAIRO_STATUS_SUCCESS) return false;
-    ContextPtr ctx = newContext(img.get());
-    drawButtonFace(ctx.get(), 0, 0, k.w, k.h, {k.label, cells::Art::Label, k.colour, pressed});
-    return save(img.get(), ctx.get(), path);
+    Canvas img(k.w, k.h);
+    if (!img.ok()) return false;
+    drawButtonFace(img.cr(), 0, 0, k.w, k.h, {k.label, cells::Art::Label, k.colour, pressed});
+    return save(img, path);
 }
 
 bool writeMenuBackground(int skyIndex, const std::string& path) {
@@ -311,10 +278,9 @@ bool writeMenuBackground(int skyIndex, const std::string& path) {
         return false;
     }
     const double W = kBackgroundW, H = kBackgroundH;
-    SurfacePtr img = newSurface(kBackgroundW, kBackgroundH);
-    if (cairo_surface_status(img.get()) != CAIRO_STATUS_SUCCESS) return false;
-    ContextPtr ctx = newContext(img.get());
-    cairo_t* cr = ctx.get();
+    Canvas img(kBackgroundW, kBackgroundH);
+    if (!img.ok()) return false;
+    cairo_t* cr = img.cr();
 
     // A calm sky: the buttons carry the colour.
     const panels::MenuSky& colours = panels::kMenuSkies[skyIndex];
@@ -367,7 +333,7 @@ bool writeMenuBackground(int skyIndex, const std::string& path) {
     // Stars along the top edge, clear of the title and of the first row of buttons.
     for (const auto& st : {V{70, 40}, V{120, 108}, V{250, 26}, V{905, 108}, V{960, 30}, V{1005, 64}})
         sparkle(cr, st.x, st.y, 10, rgb(0xfff3bf), 0.7);
-    return save(img.get(), cr, path);
+    return save(img, path);
 }
 
 }  // namespace sg::art

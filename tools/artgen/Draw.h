@@ -246,6 +246,17 @@ struct Pen {
     }
 };
 
+// A rounded rectangle's path, as Pen::roundRectPath.
+inline void roundRect(cairo_t* cr, double x, double y, double w, double h, double r) {
+    Pen{cr, 0}.roundRectPath(x, y, w, h, r);
+}
+
+// DejaVu Sans Bold at `size`, the font of every label.
+inline void boldFont(cairo_t* cr, double size) {
+    cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+    cairo_set_font_size(cr, size);
+}
+
 // A plus, a minus or a cross of arm `r` at (cx, cy): a dark stroke `outer` wide under a
 // white one `inner` wide, with round ends.
 enum class Sign { Plus, Minus, Cross };

@@ -137,20 +137,9 @@ bool writePanel(int panel, const std::string& path) {
         return false;
     }
     const panels::PanelArt& p = panels::kPanels[panel];
-    std::unique_ptr<cairo_surface_t, void (*)(cairo_surface_t*)> img(
-        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, p.w, p.h), cairo_surface_destroy);
-    std::unique_ptr<cairo_t, void (*)(cairo_t*)> ctx(cairo_create(img.get()), cairo_destroy);
-    drawPanel(ctx.get(), p);
-    if (cairo_status(ctx.get()) != CAIRO_STATUS_SUCCESS) {
-        std::fprintf(stderr, "artgen: drawing %s failed\n", path.c_str());
-        return false;
-    }
-    cairo_surface_flush(img.get());
-    if (sg::art::writePng(img.get(), path) != CAIRO_STATUS_SUCCESS) {
-        std::fprintf(stderr, "artgen: cannot write %s\n", path.c_str());
-        return false;
-    }
-    return true;
+    Canvas img(p.w, p.h);
+    drawPanel(img.cr(), p);
+    return save(img, path);
 }
 
 }  // namespace sg::art

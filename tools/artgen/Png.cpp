@@ -8,6 +8,19 @@
 
 namespace sg::art {
 
+bool save(const Canvas& c, const std::string& path) {
+    if (cairo_status(c.cr()) != CAIRO_STATUS_SUCCESS) {
+        std::fprintf(stderr, "artgen: drawing %s failed: %s\n", path.c_str(), cairo_status_to_string(cairo_status(c.cr())));
+        return false;
+    }
+    const cairo_status_t st = writePng(c.surface(), path);
+    if (st != CAIRO_STATUS_SUCCESS) {
+        std::fprintf(stderr, "artgen: cannot write %s: %s\n", path.c_str(), cairo_status_to_string(st));
+        return false;
+    }
+    return true;
+}
+
 cairo_status_t writePng(cairo_surface_t* s, const std::string& path) {
     cairo_surface_flush(s);
     if (cairo_image_surface_get_format(s) != CAIRO_FORMAT_ARGB32) return cairo_surface_write_to_png(s, path.c_str());

@@ -16,36 +16,6 @@
 namespace sg::art {
 namespace {
 
-using SurfacePtr = std::unique_ptr<cairo_surface_t, void (*)(cairo_surface_t*)>;
-using ContextPtr = std::unique_ptr<cairo_t, void (*)(cairo_t*)>;
-
-struct Canvas {
-    SurfacePtr img;
-    ContextPtr ctx;
-    Canvas(int w, int h)
-        : img(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h), cairo_surface_destroy),
-          ctx(cairo_create(img.get()), cairo_destroy) {}
-    cairo_t* cr() const { return ctx.get(); }
-};
-
-bool save(const Canvas& c, const std::string& path) {
-    if (cairo_status(c.cr()) != CAIRO_STATUS_SUCCESS) {
-        std::fprintf(stderr, "artgen: drawing %s failed\n", path.c_str());
-        return false;
-    }
-    cairo_surface_flush(c.img.get());
-    if (writePng(c.img.get(), path) != CAIRO_STATUS_SUCCESS) {
-        std::fprintf(stderr, "artgen: cannot write %s\n", path.c_str());
-        return false;
-    }
-    return true;
-}
-
-void boldFont(cairo_t* cr, double size) {
-    cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
-    cairo_set_font_size(cr, size);
-}
-
 // The largest size (at most `size`) at which the text fits `maxW`.
 double fitSize(cairo_t* cr, const char* text, double size, double maxW) {
     for (; size > 8; size -= 0.5) {
