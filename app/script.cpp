@@ -18,8 +18,15 @@
 #include "engine/scene.h"
 #include "engine/time.h"
 
+// Index:
+// [SECTION] The driver: frames and dumps
+// [SECTION] Reading a line: objects, words and numbers
+// [SECTION] Running a script
+
 namespace app {
 namespace {
+
+// [SECTION] The driver: frames and dumps
 
 struct Driver {
   std::ostream& out;
@@ -88,6 +95,8 @@ struct Driver {
   }
 };
 
+// [SECTION] Reading a line: objects, words and numbers
+
 // The screen point of an object's collider centre, as the main camera sees it.
 bool ColliderScreenPoint(const std::string& name, eng::Vec2& at, std::string& why) {
   eng::GameObject* o = eng::FindObject(name);
@@ -133,6 +142,8 @@ bool ReadNumber(std::istringstream& in, T& v) {
 }
 
 }  // namespace
+
+// [SECTION] Running a script
 
 int AttachScriptOutput(std::ostream& out) {
   return eng::AddLogSink([&out](eng::LogLevel level, std::string_view text) {

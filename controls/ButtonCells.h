@@ -4,11 +4,19 @@
 // pictures and the texture windows cannot drift apart.
 //
 // Plain constexpr data: no engine types, so the art generator can include it.
+//
+// Index:
+// [SECTION] The cell pairs
+// [SECTION] Texture windows
+// [SECTION] Faces and sheets
+// [SECTION] The sheet plan
 #pragma once
 #include <array>
 #include <string_view>
 
 namespace sg::cells {
+
+// [SECTION] The cell pairs
 
 // What a cell shows; most are a rounded button with a label.
 enum class Art { Label, Arrow, CheckBox, VolumeUp, VolumeDown };
@@ -122,6 +130,8 @@ constexpr Cell NormalCell(Pair p) { return static_cast<Cell>(2 * static_cast<int
 constexpr Cell PressedCell(Pair p) { return static_cast<Cell>(2 * static_cast<int>(p) + 1); }
 constexpr const char* CellName(Cell c) { return IsPressed(c) ? PairOfCell(c).pressed : PairOfCell(c).normal; }
 
+// [SECTION] Texture windows
+
 // A texture window as fractions of the sheet: u from the left edge, v from the bottom.
 struct Window {
   float u, v, w, h;
@@ -189,6 +199,8 @@ constexpr const char* PressedLabel(int face) {
   const CellPair& p = PairOf(f.pair);
   return p.pressedLabel ? p.pressedLabel : p.label;
 }
+
+// [SECTION] The sheet plan
 
 // The faces are spread over as few sheets as keep every face's rectangles clear of the
 // others' on the same sheet: first fit, in table order. The game and the art generator

@@ -1,6 +1,12 @@
 // The buttons that move the user between screens (and the one that quits). They are
 // near copies of one another, so every difference lives in one row of kNavigation and
 // each class is a name for its row; the press protocol does the rest.
+//
+// Index:
+// [SECTION] Steps and rows
+// [SECTION] The table
+// [SECTION] One class a row
+// [SECTION] Buttons that choose their scene
 #pragma once
 #include <span>
 #include <string>
@@ -9,6 +15,8 @@
 #include "controls/ButtonPress.h"
 
 namespace sg {
+
+// [SECTION] Steps and rows
 
 enum class NavStep {
   Nothing,
@@ -33,6 +41,8 @@ struct NavRow {
   NavStep before, after;
   const char* scene = nullptr;  // for LoadScene
 };
+
+// [SECTION] The table
 
 namespace nav {
 using enum ButtonLook;
@@ -102,6 +112,8 @@ constexpr bool HasNavRow(std::string_view name) {
   return false;
 }
 
+// [SECTION] One class a row
+
 class NavigationButton : public PressButton {
  public:
   std::string levelToLoad;      // scene, for the rows that load it
@@ -157,6 +169,8 @@ SG_NAVIGATION_BUTTON(ButtonCancelPlaylist)
 SG_NAVIGATION_BUTTON(ButtonLoadLevelSimple)
 SG_NAVIGATION_BUTTON(ButtonLoadLevelWithAction)
 #undef SG_NAVIGATION_BUTTON
+
+// [SECTION] Buttons that choose their scene
 
 // Chooses its scene when its object first becomes active: "MainMenu2" once after
 // something has set "Next2" (the flag is deleted then), "MainMenu" otherwise.

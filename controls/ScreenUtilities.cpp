@@ -11,6 +11,17 @@
 #include "engine/platform.h"
 #include "engine/prefs.h"
 
+// Index:
+// [SECTION] Font
+// [SECTION] PerPixelOrthoCamera
+// [SECTION] Demo_Anim
+// [SECTION] Keyboard test panels
+// [SECTION] Random_Num
+// [SECTION] ScrollViewGUI
+// [SECTION] MovingAverage
+// [SECTION] PlayLabel
+// [SECTION] Shufflers
+
 namespace sg {
 
 using eng::Gui;

@@ -2,6 +2,18 @@
 // pixel-exact camera, a texture flip-book (the recording screen's microphone), two
 // on-screen-keyboard test panels, a random-number writer, a scrolling text panel, a
 // moving average, a sound-label player, two shufflers and two empty components.
+//
+// Index:
+// [SECTION] Font
+// [SECTION] PerPixelOrthoCamera
+// [SECTION] Demo_Anim
+// [SECTION] Keyboard test panels
+// [SECTION] Random_Num
+// [SECTION] ScrollViewGUI
+// [SECTION] MovingAverage
+// [SECTION] PlayLabel
+// [SECTION] Shufflers
+// [SECTION] Empty components
 #pragma once
 #include <array>
 #include <memory>

@@ -11,6 +11,11 @@
 #include "engine/render.h"
 #include "engine/scene.h"
 
+// Index:
+// [SECTION] Check boxes
+// [SECTION] Sound toggle
+// [SECTION] Step buttons
+
 namespace sg {
 
 using eng::Log;

@@ -5,6 +5,11 @@
 #include "engine/prefs.h"
 #include "engine/render.h"
 
+// Index:
+// [SECTION] Play buttons
+// [SECTION] Song-list entry
+// [SECTION] Stop buttons
+
 namespace sg {
 
 using eng::Log;

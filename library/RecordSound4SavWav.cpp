@@ -13,6 +13,14 @@
 #include "library/SavWav.h"
 #include "library/SongSlots.h"
 
+// Index:
+// [SECTION] Name field
+// [SECTION] Scene start
+// [SECTION] Naming
+// [SECTION] Recording
+// [SECTION] Playing the take
+// [SECTION] Controls
+
 namespace sg {
 
 using eng::Log;

@@ -22,6 +22,12 @@
 #include "library/SongSlots.h"
 #include "library/WholeFile.h"
 
+// Index:
+// [SECTION] Files
+// [SECTION] PlayListManager
+// [SECTION] The name screens
+// [SECTION] PlaylistCreate
+
 namespace sg {
 
 namespace fs = std::filesystem;

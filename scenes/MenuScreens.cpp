@@ -22,11 +22,19 @@
 #include "scenes/ScreenParts.h"
 #include "scenes/SettingScreens.h"
 
+// Index:
+// [SECTION] The menu frame: sizes, texts, warnings
+// [SECTION] The main menu and the screens before the play modes
+// [SECTION] Songs and playlists
+// [SECTION] Set-up
+
 namespace sg {
 namespace {
 
 using cells::Pair;
 using GM = GameManager;
+
+// [SECTION] The menu frame: sizes, texts, warnings
 
 constexpr float kTextZ = -2;
 constexpr float kWarningZ = -5;  // in front of every button

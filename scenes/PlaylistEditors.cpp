@@ -23,6 +23,12 @@
 #include "scenes/MenuScreens.h"
 #include "scenes/ScreenParts.h"
 
+// Index:
+// [SECTION] Rows and notes
+// [SECTION] The editor frame
+// [SECTION] The skin
+// [SECTION] The three editors
+
 namespace sg {
 namespace {
 
@@ -39,6 +45,8 @@ constexpr float kPlaylistX = 838;  // the middle of the playlist's two columns
 enum class Family { Preset, Custom, Recorded };
 
 float CentreY(eng::Rect r) { return kH - (r.y + r.height / 2); }
+
+// [SECTION] Rows and notes
 
 // A touch area over a song's pill and its add mark.
 eng::GameObject& AddSongRow(eng::Scene& s, std::string name, int position) {
@@ -94,6 +102,8 @@ float ShownWidth(Pair p) {
   const cells::CellPair& c = cells::PairOf(p);
   return kNavH * static_cast<float>(c.w) / static_cast<float>(c.h);
 }
+
+// [SECTION] The editor frame
 
 // Titles, headings, backdrops, the highlight, the playlist rows and the manager's shared
 // fields; returns the highlight.
@@ -186,6 +196,8 @@ void BuildSlotEditor(eng::Scene& s, Family f) {
 
 }  // namespace
 
+// [SECTION] The skin
+
 std::shared_ptr<const eng::GuiSkin> PlaylistEditorSkin() {
   static const std::shared_ptr<const eng::GuiSkin> skin = [] {
     auto k = std::make_shared<eng::GuiSkin>("PlaylistEditor");
@@ -202,6 +214,8 @@ std::shared_ptr<const eng::GuiSkin> PlaylistEditorSkin() {
   }();
   return skin;
 }
+
+// [SECTION] The three editors
 
 void BuildCreatePlaylistPreset(eng::Scene& s) {
   BuildMenuFrame(s, "");

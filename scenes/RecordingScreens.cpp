@@ -26,6 +26,13 @@
 #include "scenes/MenuScreens.h"
 #include "scenes/ScreenParts.h"
 
+// Index:
+// [SECTION] Skins and lines
+// [SECTION] The recorder's screen glue
+// [SECTION] RecordSongForSwitchPlay
+// [SECTION] _6RecordName
+// [SECTION] The recorded-song lists and the song screen
+
 namespace sg {
 namespace {
 
@@ -36,6 +43,8 @@ constexpr float kW = 1024, kH = 768;
 constexpr float kPictureZ = 5, kRowZ = 20;
 constexpr eng::Color kNote{1.0f, 0.95f, 0.6f, 1};
 constexpr float kBackY = 90;  // the row of ways out along the bottom
+
+// [SECTION] Skins and lines
 
 std::shared_ptr<const eng::GuiSkin> RecordingSkin() {
   static const std::shared_ptr<const eng::GuiSkin> skin = [] {

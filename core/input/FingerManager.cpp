@@ -4,6 +4,12 @@
 #include "engine/platform.h"
 #include "engine/scene.h"
 
+// Index:
+// [SECTION] FingerManager
+// [SECTION] FingerRectManager
+// [SECTION] MouseManager
+// [SECTION] MouseFingerManager
+
 namespace sg {
 namespace {
 bool Exists(eng::Collider* c) { return c && !c->gameObject().destroyed(); }

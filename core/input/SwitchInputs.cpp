@@ -13,6 +13,15 @@
 #include "engine/scene.h"
 #include "engine/time.h"
 
+// Index:
+// [SECTION] Timed switch
+// [SECTION] Momentary switch
+// [SECTION] Release switch
+// [SECTION] Scan switch
+// [SECTION] Press control
+// [SECTION] Pressed look
+// [SECTION] Scene-start components
+
 namespace sg {
 
 using eng::Log;

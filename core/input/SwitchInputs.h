@@ -1,6 +1,15 @@
 // The switch-input components of the play screens: the learner's switch (key "space")
 // and the big on-screen switch buttons, which call the game manager; and the small
 // scene-start components that choose which switch a screen shows.
+//
+// Index:
+// [SECTION] Timed switch: one press, one reinforcement period; re-armed by the game manager.
+// [SECTION] Momentary switch: music while the switch is held or the screen touched.
+// [SECTION] Release switch: the press counts when the switch is let go.
+// [SECTION] Scan switch: key-downs open a 50-step window, then the scan list opens.
+// [SECTION] Press control: user-chooses-song play without release-required steps the
+// [SECTION] Pressed look: the big switch shows its pressed picture while the key or a
+// [SECTION] Scene-start components
 #pragma once
 #include <cstdint>
 #include <memory>

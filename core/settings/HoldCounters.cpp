@@ -11,6 +11,10 @@
 #include "engine/prefs.h"
 #include "engine/render.h"
 
+// Index:
+// [SECTION] The repeating counters
+// [SECTION] The switch interval
+
 namespace sg {
 
 using eng::Prefs;

@@ -12,6 +12,10 @@
 // stored when the last finger lifts (and when the screen closes during a hold), so a
 // quick second tap, a second finger or leaving at once loses nothing. The float counter
 // steps once per touch and stores each step.
+//
+// Index:
+// [SECTION] The repeating counters
+// [SECTION] The switch interval: one step of 0.1 s per touch
 #pragma once
 #include <memory>
 #include <string>

@@ -13,6 +13,14 @@
 #include "engine/render.h"
 #include "engine/scene.h"
 
+// Index:
+// [SECTION] Digits
+// [SECTION] Volume
+// [SECTION] Glyph cells
+// [SECTION] SliderController
+// [SECTION] Playlist order
+// [SECTION] SwitchIntervalTimeManager
+
 namespace sg {
 
 using eng::Log;

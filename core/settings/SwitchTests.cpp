@@ -10,6 +10,13 @@
 #include "engine/scene.h"
 #include "engine/time.h"
 
+// Index:
+// [SECTION] Switch test
+// [SECTION] Key diagnostics
+// [SECTION] Repetitive play
+// [SECTION] ScreenOrientationChecker
+// [SECTION] Pop-ups
+
 namespace sg {
 
 using eng::Log;

@@ -18,6 +18,15 @@
 #include "controls/ButtonSkins.h"
 #include "core/sprites/DancerSheets.h"
 
+// Index:
+// [SECTION] Measuring a dancer
+// [SECTION] Background pieces
+// [SECTION] Dancer sheets
+// [SECTION] The play background
+// [SECTION] The please-wait badge
+// [SECTION] The switch
+// [SECTION] Everything
+
 namespace sg::art {
 namespace {
 
@@ -26,6 +35,8 @@ constexpr double kDancerOutline = 0.017;
 // Space left around a figure, as a share of the cell; less at the bottom so
 // the feet stand close to the cell's floor.
 constexpr double kMarginSide = 0.06, kMarginTop = 0.06, kMarginBottom = 0.03;
+
+// [SECTION] Measuring a dancer
 
 struct Box {
     double x0 = std::numeric_limits<double>::infinity(), y0 = x0;
@@ -84,6 +95,8 @@ Box frameInk(DancerDrawFn draw, const DancerFrame& f) {
     return tight;
 }
 
+// [SECTION] Background pieces
+
 void musicNote(cairo_t* cr, double cx, double cy, double size, Rgb c, double alpha) {
     // Two beamed eighth notes, drawn as one group so overlaps don't darken.
     cx -= size * 0.03;
@@ -126,6 +139,8 @@ void cloud(cairo_t* cr, double x, double y, double s) {
 }
 
 }  // namespace
+
+// [SECTION] Dancer sheets
 
 bool writeDancerSheet(int sheetIndex, const std::string& path) {
     const DancerDrawFn draw = dancerArt(sheetIndex);
@@ -170,6 +185,8 @@ bool writeDancerSheet(int sheetIndex, const std::string& path) {
     }
     return save(img, path);
 }
+
+// [SECTION] The play background
 
 bool writeBackground(const std::string& path) {
     const double W = kBackgroundW, H = kBackgroundH;
@@ -246,6 +263,8 @@ bool writeBackground(const std::string& path) {
     }
     return save(img, path);
 }
+
+// [SECTION] The please-wait badge
 
 bool writePleaseWait(const std::string& path) {
     const double S = kPleaseWaitSheetPx;
@@ -332,6 +351,8 @@ bool writePleaseWait(const std::string& path) {
     return save(img, path);
 }
 
+// [SECTION] The switch
+
 bool writeSwitch(const std::string& path, bool pressed) {
     const double S = kSwitchPx, c = S / 2;
     Canvas img(kSwitchPx, kSwitchPx);
@@ -400,6 +421,8 @@ bool writeSwitch(const std::string& path, bool pressed) {
     musicNote(cr, dcx, dcy + 2, ns, pressed ? rgb(0xf1dede) : kWhite, 1.0);
     return save(img, path);
 }
+
+// [SECTION] Everything
 
 bool generateAll(const std::string& outDir) {
     namespace fs = std::filesystem;

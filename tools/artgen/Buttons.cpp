@@ -18,8 +18,17 @@
 #include "tools/artgen/ArtFiles.h"
 #include "tools/artgen/Png.h"
 
+// Index:
+// [SECTION] Labels
+// [SECTION] Pictures on buttons
+// [SECTION] A button face
+// [SECTION] Sheets and skins
+// [SECTION] The menu background
+
 namespace sg::art {
 namespace {
+
+// [SECTION] Labels
 
 // Splits a label into one or two lines, the two as even as the words allow.
 std::vector<std::string> splitLines(const std::string& label, bool twoLines) {
@@ -87,6 +96,8 @@ void drawLabel(cairo_t* cr, const std::string& label, double cx, double cy, doub
     cairo_fill(cr);
 }
 
+// [SECTION] Pictures on buttons
+
 void drawArrow(cairo_t* cr, double cx, double cy, double w, double h) {
     const double aw = std::min(w * 0.5, h * 1.2), ah = h * 0.62;
     const double x0 = cx - aw / 2, x1 = cx + aw / 2, shaft = ah * 0.22, headW = aw * 0.42;
@@ -133,6 +144,8 @@ void drawSpeaker(cairo_t* cr, double cx, double cy, double s, bool up) {
     // Plus or minus beside it.
     drawSign(cr, cx + s * 0.20, cy, s * 0.15, up ? Sign::Plus : Sign::Minus, s * 0.15, s * 0.08);
 }
+
+// [SECTION] A button face
 
 // The part of a cell that its twin does not cover. A few literal corners put a pair's two
 // cells a few pixels over each other; each look is drawn clear of the other's window, so
@@ -230,6 +243,8 @@ void drawButtonFace(cairo_t* cr, double x, double y, double w, double h, const B
     cairo_restore(cr);
 }
 
+// [SECTION] Sheets and skins
+
 bool writeButtonSheet(int sheet, const std::string& path) {
     if (sheet < 0 || sheet >= cells::kSheetPlan.sheetCount) {
         std::fprintf(stderr, "artgen: no button sheet %d\n", sheet);
@@ -271,6 +286,8 @@ bool writeButtonSkin(int skin, bool pressed, const std::string& path) {
     drawButtonFace(img.cr(), 0, 0, k.w, k.h, {k.label, cells::Art::Label, k.colour, pressed});
     return save(img, path);
 }
+
+// [SECTION] The menu background
 
 bool writeMenuBackground(int skyIndex, const std::string& path) {
     if (skyIndex < 0 || skyIndex >= panels::kMenuSkyCount) {

@@ -14,6 +14,22 @@
 
 #include "tools/artgen/ArtFiles.h"
 
+// Index:
+// [SECTION] The rig
+// [SECTION] 01 Chick
+// [SECTION] 02 Boy
+// [SECTION] 03 Girl
+// [SECTION] 04 Frog
+// [SECTION] 05 Penguin
+// [SECTION] 06 Star
+// [SECTION] 07 Robot
+// [SECTION] 08 Bunny
+// [SECTION] 09 Flower
+// [SECTION] 10 Octopus
+// [SECTION] 11 Candle
+// [SECTION] 12 Wheelchair kid
+// [SECTION] The table
+
 namespace sg::art {
 namespace {
 
@@ -21,7 +37,8 @@ using std::cos;
 using std::max;
 using std::sin;
 
-// ---------------------------------------------------------------------------
+// [SECTION] The rig
+
 // A simple two-legged rig: legs are solved so the feet stay planted while the
 // hips bounce, arms are posed by angle.
 
@@ -110,8 +127,9 @@ void arm(const Pen& p, V sh, V el, V ha, double width, Rgb skin, Rgb sleeve, dou
     p.circle(ha, handR, skin);
 }
 
-// ---------------------------------------------------------------------------
-// 01: a round chick, hopping from foot to foot and flapping.
+// [SECTION] 01 Chick
+
+// A round chick, hopping from foot to foot and flapping.
 
 void drawChick(const Pen& p, const DancerFrame& f) {
     const double th = kTau * f.phase;
@@ -162,8 +180,9 @@ void drawChick(const Pen& p, const DancerFrame& f) {
     });
 }
 
-// ---------------------------------------------------------------------------
-// 02: a slim boy in a cap, pointing up disco-style, one arm then the other.
+// [SECTION] 02 Boy
+
+// A slim boy in a cap, pointing up disco-style, one arm then the other.
 
 void drawBoy(const Pen& p, const DancerFrame& f) {
     const double th = kTau * f.phase;
@@ -225,8 +244,9 @@ void drawBoy(const Pen& p, const DancerFrame& f) {
     });
 }
 
-// ---------------------------------------------------------------------------
-// 03: a girl with pigtails waving both arms overhead, side to side.
+// [SECTION] 03 Girl
+
+// A girl with pigtails waving both arms overhead, side to side.
 
 void drawGirl(const Pen& p, const DancerFrame& f) {
     const double th = kTau * f.phase;
@@ -297,8 +317,9 @@ void drawGirl(const Pen& p, const DancerFrame& f) {
     arm(p, j.shR, j.elR, j.haR, 0.048, skin, dress, 0.034);
 }
 
-// ---------------------------------------------------------------------------
-// 04: a frog hopping and raising the roof on every beat.
+// [SECTION] 04 Frog
+
+// A frog hopping and raising the roof on every beat.
 
 void drawFrog(const Pen& p, const DancerFrame& f) {
     const double th = kTau * f.phase;
@@ -345,8 +366,9 @@ void drawFrog(const Pen& p, const DancerFrame& f) {
     });
 }
 
-// ---------------------------------------------------------------------------
-// 05: a penguin waddling and flapping, wearing a bow tie.
+// [SECTION] 05 Penguin
+
+// A penguin waddling and flapping, wearing a bow tie.
 
 void drawPenguin(const Pen& p, const DancerFrame& f) {
     const double th = kTau * f.phase;
@@ -398,8 +420,9 @@ void drawPenguin(const Pen& p, const DancerFrame& f) {
     });
 }
 
-// ---------------------------------------------------------------------------
-// 06: a star with sneakers, its points swinging like arms and legs.
+// [SECTION] 06 Star
+
+// A star with sneakers, its points swinging like arms and legs.
 
 void drawStar(const Pen& p, const DancerFrame& f) {
     const double th = kTau * f.phase;
@@ -469,8 +492,9 @@ void drawStar(const Pen& p, const DancerFrame& f) {
     }
 }
 
-// ---------------------------------------------------------------------------
-// 07: a robot doing the robot: arms at right angles, chest lights chasing.
+// [SECTION] 07 Robot
+
+// A robot doing the robot: arms at right angles, chest lights chasing.
 
 void drawRobot(const Pen& p, const DancerFrame& f) {
     const double th = kTau * f.phase;
@@ -555,8 +579,9 @@ void drawRobot(const Pen& p, const DancerFrame& f) {
     });
 }
 
-// ---------------------------------------------------------------------------
-// 08: a bunny hopping, fists pumping, ears flopping.
+// [SECTION] 08 Bunny
+
+// A bunny hopping, fists pumping, ears flopping.
 
 void drawBunny(const Pen& p, const DancerFrame& f) {
     const double th = kTau * f.phase;
@@ -630,8 +655,9 @@ void drawBunny(const Pen& p, const DancerFrame& f) {
     });
 }
 
-// ---------------------------------------------------------------------------
-// 09: a flower in a pot with feet, leaf arms waving, petals turning.
+// [SECTION] 09 Flower
+
+// A flower in a pot with feet, leaf arms waving, petals turning.
 
 void drawFlower(const Pen& p, const DancerFrame& f) {
     const double th = kTau * f.phase;
@@ -703,8 +729,9 @@ void drawFlower(const Pen& p, const DancerFrame& f) {
     });
 }
 
-// ---------------------------------------------------------------------------
-// 10: an octopus, all six arms rippling.
+// [SECTION] 10 Octopus
+
+// An octopus, all six arms rippling.
 
 void drawOctopus(const Pen& p, const DancerFrame& f) {
     const double th = kTau * f.phase;
@@ -778,8 +805,9 @@ void drawOctopus(const Pen& p, const DancerFrame& f) {
     });
 }
 
-// ---------------------------------------------------------------------------
-// 11: a birthday candle, thin as its cell, flame flickering as it shimmies.
+// [SECTION] 11 Candle
+
+// A birthday candle, thin as its cell, flame flickering as it shimmies.
 
 void drawCandle(const Pen& p, const DancerFrame& f) {
     const double th = kTau * f.phase;
@@ -853,8 +881,9 @@ void drawCandle(const Pen& p, const DancerFrame& f) {
     });
 }
 
-// ---------------------------------------------------------------------------
-// 12: a kid in a wheelchair rolling to and fro, popping wheelies, hands up.
+// [SECTION] 12 Wheelchair kid
+
+// A kid in a wheelchair rolling to and fro, popping wheelies, hands up.
 
 void drawWheelchairKid(const Pen& p, const DancerFrame& f) {
     const double th = kTau * f.phase;
@@ -936,6 +965,8 @@ void drawWheelchairKid(const Pen& p, const DancerFrame& f) {
         });
     });
 }
+
+// [SECTION] The table
 
 constexpr DancerDrawFn kArt[12] = {drawChick, drawBoy,   drawGirl,    drawFrog,    drawPenguin, drawStar,
                                    drawRobot, drawBunny, drawFlower, drawOctopus, drawCandle,  drawWheelchairKid};

@@ -2,6 +2,12 @@
 
 // Small vector/colour/path helpers shared by the art generators. Everything is
 // drawn as flat cartoon shapes: a colour fill with a thick dark outline.
+//
+// Index:
+// [SECTION] Vectors
+// [SECTION] Colours
+// [SECTION] The pen
+// [SECTION] Shared drawings
 
 #include <cairo.h>
 
@@ -13,6 +19,8 @@
 #include <vector>
 
 namespace sg::art {
+
+// [SECTION] Vectors
 
 inline constexpr double kPi = std::numbers::pi;
 inline constexpr double kTau = 2.0 * std::numbers::pi;
@@ -46,6 +54,8 @@ inline V limbDir(double angleFromDown, int side) {
 // 0..1 pulse that peaks once per cycle (a soft bounce).
 inline double pulse(double phase) { return 0.5 - 0.5 * std::cos(kTau * phase); }
 
+// [SECTION] Colours
+
 struct Rgb {
     double r, g, b;
 };
@@ -72,6 +82,8 @@ inline void fillAndInk(cairo_t* cr, Rgb fill, double width, double alpha = 1.0) 
     cairo_set_line_width(cr, width);
     cairo_stroke(cr);
 }
+
+// [SECTION] The pen
 
 // A cairo context plus the outline thickness of the figure being drawn.
 struct Pen {
@@ -245,6 +257,8 @@ struct Pen {
         cairo_fill(cr);
     }
 };
+
+// [SECTION] Shared drawings
 
 // A rounded rectangle's path, as Pen::roundRectPath.
 inline void roundRect(cairo_t* cr, double x, double y, double w, double h, double r) {

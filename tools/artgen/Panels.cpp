@@ -12,8 +12,14 @@
 #include "tools/artgen/ArtFiles.h"
 #include "tools/artgen/Png.h"
 
+// Index:
+// [SECTION] Drawing a panel
+// [SECTION] Writing a panel
+
 namespace sg::art {
 namespace {
+
+// [SECTION] Drawing a panel
 
 // A rounded slab `inset` from the top-left corner, standing on its shadow, filled and edged.
 void slabOnShadow(const Pen& pen, double w, double h, double inset, double radius, Rgb fill, double alpha, Rgb edge,
@@ -130,6 +136,8 @@ void drawPanel(cairo_t* cr, const panels::PanelArt& p) {
 }
 
 }  // namespace
+
+// [SECTION] Writing a panel
 
 bool writePanel(int panel, const std::string& path) {
     if (panel < 0 || panel >= panels::kPanelCount) {

@@ -13,8 +13,17 @@
 #include "tools/artgen/ArtFiles.h"
 #include "tools/artgen/Png.h"
 
+// Index:
+// [SECTION] Letters and plates
+// [SECTION] Check boxes and order cards
+// [SECTION] The digit sheet
+// [SECTION] Pictures
+// [SECTION] Everything
+
 namespace sg::art {
 namespace {
+
+// [SECTION] Letters and plates
 
 // The largest size (at most `size`) at which the text fits `maxW`.
 double fitSize(cairo_t* cr, const char* text, double size, double maxW) {
@@ -81,6 +90,8 @@ void tick(cairo_t* cr, double cx, double cy, double s, Rgb colour) {
     }
 }
 
+// [SECTION] Check boxes and order cards
+
 bool writeCheckBox(const settingart::CheckBoxArt& c, bool checked, const std::string& path) {
     Canvas k(c.w, c.h);
     cairo_t* cr = k.cr();
@@ -105,6 +116,8 @@ bool writeOrderCard(const settingart::CardArt& c, const std::string& path) {
     words(cr, c.mode, c.w / 2.0, 3 + (c.h - 11) * 0.66, 36, c.w - 40, true, rgb(c.colour));
     return save(k, path);
 }
+
+// [SECTION] The digit sheet
 
 // Digits 0 to 9 and "10" along the bottom row; cell 11 and the rest stay clear.
 void drawDigits(cairo_t* cr) {
@@ -140,6 +153,8 @@ bool writeSheet(const std::string& path) {
     drawNoSound(k.cr());
     return save(k, path);
 }
+
+// [SECTION] Pictures
 
 // The big switch being pressed: frame 0 up, 1 going down, 2 down with rings, 3 rising.
 void drawPress(cairo_t* cr, double w, double h, int frame) {
@@ -264,6 +279,8 @@ bool writePicture(int index, const std::string& path) {
 }
 
 }  // namespace
+
+// [SECTION] Everything
 
 bool writeSettingArt(const std::string& outDir) {
     const std::filesystem::path dir(outDir);

@@ -9,6 +9,13 @@
 #include <tuple>
 #include <utility>
 
+// Index:
+// [SECTION] Words, numbers and durations
+// [SECTION] Pitches and chords
+// [SECTION] The note-table parser
+// [SECTION] The song list
+// [SECTION] Arrangement
+
 namespace songgen {
 
 std::string ParseError::text() const {
@@ -21,6 +28,8 @@ std::string ParseError::text() const {
 namespace {
 
 constexpr int kMaxErrors = 20;  // enough to fix a file in one go, not a flood
+
+// [SECTION] Words, numbers and durations
 
 std::vector<std::string_view> splitWords(std::string_view line) {
   std::vector<std::string_view> words;
@@ -127,6 +136,8 @@ bool parsePitch(std::string_view s, int& key) {
   return true;
 }
 
+// [SECTION] Pitches and chords
+
 struct ChordKind {
   std::string_view suffix;
   std::vector<int> intervals;
@@ -159,6 +170,8 @@ bool parseChordSymbol(std::string_view s, Chord& c) {
   }
   return false;
 }
+
+// [SECTION] The note-table parser
 
 // One of the two timed streams (melody or chords), with bar-line checking.
 struct Stream {
@@ -455,6 +468,8 @@ class Parser {
   Stream chd_{"chd"};
 };
 
+// [SECTION] The song list
+
 std::size_t utf8Length(std::string_view s, bool& valid) {
   std::size_t n = 0;
   valid = true;
@@ -532,7 +547,7 @@ ManifestResult parseManifest(std::string_view text, const std::string& name) {
   return r;
 }
 
-// --- arrangement -----------------------------------------------------------
+// [SECTION] Arrangement
 
 namespace {
 

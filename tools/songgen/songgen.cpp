@@ -26,6 +26,14 @@
 
 #include "notes.h"
 
+// Index:
+// [SECTION] Logs and files
+// [SECTION] Rendering and mixing
+// [SECTION] Loudness and limits
+// [SECTION] Writing OGG
+// [SECTION] Songs and the click
+// [SECTION] The command line
+
 namespace fs = std::filesystem;
 using songgen::Arrangement;
 using songgen::Event;
@@ -39,6 +47,8 @@ constexpr double kMaxLimitingDb = 8;        // how far the limiter may pull peak
 constexpr double kClickSeconds = 0.12;
 
 std::mutex gLogMutex;
+
+// [SECTION] Logs and files
 
 void logLine(const std::string& s) {
   std::lock_guard<std::mutex> lock(gLogMutex);
@@ -57,6 +67,8 @@ bool readFile(const fs::path& p, std::string& out) {
   out = ss.str();
   return !in.bad();
 }
+
+// [SECTION] Rendering and mixing
 
 struct Synth {
   fluid_settings_t* settings = nullptr;
@@ -186,6 +198,8 @@ bool renderMix(const std::string& soundfont, const Arrangement& a, double second
   return true;
 }
 
+// [SECTION] Loudness and limits
+
 void fadeOut(std::vector<float>& buf, double seconds) {
   std::size_t frames = buf.size() / 2;
   std::size_t n = std::min<std::size_t>(frames, static_cast<std::size_t>(seconds * kRate));
@@ -286,6 +300,8 @@ bool normalisePeak(std::vector<float>& buf, double peakTarget, std::string& err)
   return true;
 }
 
+// [SECTION] Writing OGG
+
 bool writeOgg(const fs::path& path, const std::vector<float>& buf, std::string& err) {
   fs::path tmp = path;
   tmp += ".part";
@@ -324,6 +340,8 @@ bool writeOgg(const fs::path& path, const std::vector<float>& buf, std::string& 
   }
   return true;
 }
+
+// [SECTION] Songs and the click
 
 struct SongJob {
   std::string title;
@@ -396,6 +414,8 @@ bool renderClick(const std::string& soundfont, const fs::path& out, std::string&
   if (!normalisePeak(buf, 0.6, err)) return false;
   return writeOgg(out, buf, err);
 }
+
+// [SECTION] The command line
 
 int usage() {
   std::fprintf(stderr,
