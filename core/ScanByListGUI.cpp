@@ -4,6 +4,7 @@
 
 #include "core/GameManager.h"
 #include "core/TimingSettings.h"
+#include "core/input/SwitchInputs.h"
 #include "engine/log.h"
 #include "engine/prefs.h"
 #include "engine/render.h"
@@ -49,7 +50,7 @@ void ScanByListGUI::Show() {
 
 void ScanByListGUI::Update() {
   int count = static_cast<int>(GameManager::myPlayListTitle.size());
-  if (eng::Input::GetKeyDown("space")) {
+  if (eng::Input::GetKeyDown(kSwitchKey)) {
     Pick(count > 0 ? current : -1);
     return;
   }

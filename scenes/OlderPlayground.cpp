@@ -16,8 +16,8 @@ namespace sg {
 
 void GameManager2Switch::Update() {
   if (!gameManager) return;
-  if (eng::Input::GetKeyDown("space")) gameManager->SwitchDown();
-  if (eng::Input::GetKeyUp("space")) gameManager->SwitchUp();
+  if (eng::Input::GetKeyDown(kSwitchKey)) gameManager->SwitchDown();
+  if (eng::Input::GetKeyUp(kSwitchKey)) gameManager->SwitchUp();
 }
 void GameManager2Switch::FingerBegin(const eng::Touch&) {
   if (gameManager) gameManager->SwitchDown();

@@ -29,7 +29,6 @@ using eng::Prefs;
 using eng::Str;
 
 namespace {
-constexpr const char* kSwitchKey = "space";
 
 // "Switch" set: a switch is attached and the key is the only input.
 bool TakeSwitch(eng::BoxCollider* touchArea) {

@@ -29,6 +29,9 @@ namespace sg {
 
 class GameManager;
 
+// The key the learner's switch sends.
+inline constexpr const char* kSwitchKey = "space";
+
 // Common scene-set parts of the four switches.
 struct SwitchParts {
   std::shared_ptr<eng::AudioClip> theClick;  // scene

@@ -2,6 +2,7 @@
 
 #include "core/GameManager.h"
 #include "core/input/FingerMessages.h"
+#include "core/input/SwitchInputs.h"
 #include "engine/gui.h"
 #include "engine/log.h"
 #include "engine/platform.h"
@@ -24,7 +25,6 @@ using eng::Prefs;
 using eng::Str;
 
 namespace {
-constexpr const char* kSwitchKey = "space";
 
 // A flip-book's frame time; none (with one warning) for a rate that has no frames.
 bool FrameTime(eng::Component& c, int framesPerSecond, bool& warned, double& seconds) {
