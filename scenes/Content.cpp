@@ -14,12 +14,19 @@
 #include "engine/render.h"
 #include "scenes/ScreenParts.h"
 
+// Index:
+// [SECTION] Songs and clips
+// [SECTION] The game manager and the camera
+// [SECTION] Notices
+
 namespace sg {
 namespace {
 std::string g_loadedFrom;
 std::vector<std::shared_ptr<eng::AudioClip>> g_songs;
 std::shared_ptr<eng::AudioClip> g_click;
 std::shared_ptr<eng::AudioClip> g_menu;
+
+// [SECTION] Songs and clips
 
 void LoadContent() {
   std::string dir = eng::Platform::assetPath() + "/audio";
@@ -88,6 +95,8 @@ std::shared_ptr<eng::AudioClip> MenuMusic() {
   return g_menu;
 }
 
+// [SECTION] The game manager and the camera
+
 GameManager& AddGameManager(eng::Scene& s, int gameMode) {
   eng::GameObject& o = s.CreateObject("GameManager");
   o.AddComponent<eng::AudioSource>();
@@ -107,6 +116,8 @@ void AddCameraAndBackground(eng::Scene& s, const char* artFile) {
              {static_cast<float>(eng::Platform::kScreenWidth), static_cast<float>(eng::Platform::kScreenHeight)},
              {512, 384, 100});  // behind everything
 }
+
+// [SECTION] Notices
 
 namespace {
 // "Notices" and its three lines, each on its plate, the first at `firstLine`, the next

@@ -3,12 +3,12 @@
 // scene-start components that choose which switch a screen shows.
 //
 // Index:
-// [SECTION] Timed switch: one press, one reinforcement period; re-armed by the game manager.
-// [SECTION] Momentary switch: music while the switch is held or the screen touched.
-// [SECTION] Release switch: the press counts when the switch is let go.
-// [SECTION] Scan switch: key-downs open a 50-step window, then the scan list opens.
-// [SECTION] Press control: user-chooses-song play without release-required steps the
-// [SECTION] Pressed look: the big switch shows its pressed picture while the key or a
+// [SECTION] Timed switch
+// [SECTION] Momentary switch
+// [SECTION] Release switch
+// [SECTION] Scan switch
+// [SECTION] Press control
+// [SECTION] Pressed look
 // [SECTION] Scene-start components
 #pragma once
 #include <cstdint>
@@ -39,7 +39,8 @@ struct SwitchParts {
   eng::AudioSource* myAudioSource = nullptr; // scene (timed and release switches)
 };
 
-// [SECTION] Timed switch: one press, one reinforcement period; re-armed by the game manager.
+// [SECTION] Timed switch
+// One press, one reinforcement period; re-armed by the game manager.
 class ButtonSwitchTimed : public eng::Component, public SwitchParts {
  public:
   bool isFirstTouch = true;
@@ -57,7 +58,8 @@ class ButtonSwitchTimed : public eng::Component, public SwitchParts {
   GameManager* gm_ = nullptr;
 };
 
-// [SECTION] Momentary switch: music while the switch is held or the screen touched.
+// [SECTION] Momentary switch
+// Music while the switch is held or the screen touched.
 class ButtonSwitchMomentary : public eng::Component, public SwitchParts {
  public:
   bool useSwitch = false;
@@ -76,7 +78,8 @@ class ButtonSwitchMomentary : public eng::Component, public SwitchParts {
   std::uint64_t clickFrame_ = 0;  // frame count + 1 of the last click
 };
 
-// [SECTION] Release switch: the press counts when the switch is let go.
+// [SECTION] Release switch
+// The press counts when the switch is let go.
 class ButtonSwitchReleaseTimed : public eng::Component, public SwitchParts {
  public:
   float switchIntervalTime = 1.5f;  // seconds; the wait before release polling is twice this
@@ -103,7 +106,8 @@ class ButtonSwitchReleaseTimed : public eng::Component, public SwitchParts {
   GameManager* gm_ = nullptr;
 };
 
-// [SECTION] Scan switch: key-downs open a 50-step window, then the scan list opens.
+// [SECTION] Scan switch
+// Key-downs open a 50-step window, then the scan list opens.
 class ButtonSwitchScanByListReleaseRequired : public eng::Component, public SwitchParts {
  public:
   bool startTimer2 = false;
@@ -126,7 +130,8 @@ class ButtonSwitchScanByListReleaseRequired : public eng::Component, public Swit
   GameManager* gm_ = nullptr;
 };
 
-// [SECTION] Press control: user-chooses-song play without release-required steps the
+// [SECTION] Press control
+// User-chooses-song play without release-required steps the
 // playlist on each press of the switch or touch of the big button. A key press and a
 // touch in one frame (a learner and a helper together) are one press.
 class SwitchPressControl : public eng::Component, public SwitchParts {
@@ -142,7 +147,8 @@ class SwitchPressControl : public eng::Component, public SwitchParts {
   std::uint64_t pressFrame_ = 0;  // frame count + 1 of the last press
 };
 
-// [SECTION] Pressed look: the big switch shows its pressed picture while the key or a
+// [SECTION] Pressed look
+// The big switch shows its pressed picture while the key or a
 // finger holds it, so the learner sees the press.
 class SwitchPressedLook : public eng::Component {
  public:

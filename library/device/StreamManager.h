@@ -5,6 +5,11 @@
 // in arrival order, on a later frame. One back end serves it: the desktop plug-in
 // (files for Storage, the in-app picker over the Pictures folder, the camera through
 // video4linux2).
+//
+// Index:
+// [SECTION] Types
+// [SECTION] The back end
+// [SECTION] The service
 #pragma once
 #include <cstdint>
 #include <functional>

@@ -14,6 +14,12 @@
 #include "library/device/MediaStoreMusicPicker.h"
 #include "library/device/SafePath.h"
 
+// Index:
+// [SECTION] Operations
+// [SECTION] Saving and picking pictures
+// [SECTION] The camera
+// [SECTION] What the plug-in polls
+
 namespace sg::Tolvane {
 
 namespace {
@@ -22,6 +28,8 @@ namespace fs = std::filesystem;
 using Bytes = std::vector<std::uint8_t>;
 
 constexpr std::string_view kPictureExtensions[] = {"png", "jpg", "jpeg"};
+
+// [SECTION] Operations
 
 // One kind of operation: the latest one started, and how it ended.
 struct Operation {
@@ -72,6 +80,8 @@ bool ReadFile(const std::string& path, Bytes& out) {
 }
 
 }  // namespace
+
+// [SECTION] Saving and picking pictures
 
 void StreamNative::Init() { eng::Log("StreamNative: pictures go to and come from " + PicturesFolder()); }
 
@@ -146,6 +156,8 @@ void StreamNative::PickedImage(const std::string& path) {
 
 void StreamNative::CancelledImage() { Finish(g_load, LatestLoad(), false, {}, {}); }
 
+// [SECTION] The camera
+
 void StreamNative::LoadCameraPicker(int maxWidth, int maxHeight) {
   const std::uint64_t serial = Begin(g_load);
   const std::vector<std::string> cameras = eng::Media::Cameras();
@@ -162,6 +174,8 @@ void StreamNative::LoadCameraPicker(int maxWidth, int maxHeight) {
     BackgroundWork::Deliver(gate, [&] { Finish(g_load, serial, ok, std::move(png), ok ? std::string() : "LoadCameraPicker: " + error); });
   });
 }
+
+// [SECTION] What the plug-in polls
 
 void StreamNative::WaitForWork() { g_worker.Wait(); }
 

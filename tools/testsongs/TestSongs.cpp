@@ -12,9 +12,16 @@
 #include <filesystem>
 #include <fstream>
 
+// Index:
+// [SECTION] The song list
+// [SECTION] Writing a tone
+// [SECTION] The folder and the seeds
+
 namespace testsongs {
 
 namespace fs = std::filesystem;
+
+// [SECTION] The song list
 
 const std::vector<Song>& Songs() {
   static const std::vector<Song> songs = {
@@ -33,6 +40,8 @@ const std::vector<Song>& Songs() {
 }
 
 namespace {
+
+// [SECTION] Writing a tone
 
 std::string ExtensionOf(const fs::path& p) {
   std::string ext = p.extension().string();
@@ -118,6 +127,8 @@ bool WriteTone(const std::string& path, double seconds, std::string& why, double
 namespace {
 
 }  // namespace
+
+// [SECTION] The folder and the seeds
 
 bool WriteSeeds(const std::string& dir, std::string& why) {
   std::error_code ec;
