@@ -420,12 +420,12 @@ TEST_F(GuiTest, TextStandsWhereItsAlignmentPutsIt) {
         }
     ASSERT_GT(x1, 0) << "no ink";
     const float left = x0 - box.x, right = box.x + box.width - 1 - x1, top = y0 - box.y, bottom = box.y + box.height - 1 - y1;
-    if (c.col == 0) EXPECT_LE(left, 10);
-    if (c.col == 1) EXPECT_NEAR(left, right, 3);
-    if (c.col == 2) EXPECT_LE(right, 10);
-    if (c.row == 0) EXPECT_LE(top, 10);
-    if (c.row == 1) EXPECT_NEAR(top, bottom, 6);
-    if (c.row == 2) EXPECT_LE(bottom, 10);
+    if (c.col == 0) { EXPECT_LE(left, 10); }
+    if (c.col == 1) { EXPECT_NEAR(left, right, 3); }
+    if (c.col == 2) { EXPECT_LE(right, 10); }
+    if (c.row == 0) { EXPECT_LE(top, 10); }
+    if (c.row == 1) { EXPECT_NEAR(top, bottom, 6); }
+    if (c.row == 2) { EXPECT_LE(bottom, 10); }
   }
 }
 
