@@ -43,6 +43,7 @@ constexpr std::size_t kScaledCellBudget = 32u << 20;
 constexpr int kMaxScaledCellPx = 2048;
 
 SDL_Renderer* g_renderer = nullptr;
+SDL_Window* g_window = nullptr;
 SDL_Surface* g_surface = nullptr;  // headless frame
 SDL_Texture* g_target = nullptr;   // window frame before letterboxing
 bool g_accelerated = false;
@@ -1329,6 +1330,7 @@ bool Render::Init(SDL_Window* window) {
   if (IMG_Init(IMG_INIT_PNG) == 0) LogWarning(std::string("PNG support did not start: ") + IMG_GetError());
   g_ttf = TTF_Init() == 0;
   if (!g_ttf) LogError(std::string("Text support did not start: ") + TTF_GetError());
+  g_window = window;
   if (window) {
     g_renderer = CreateWindowRenderer(window, g_accelerated, g_rendererName);
     if (g_renderer && SDL_RenderTargetSupported(g_renderer)) {
@@ -1371,6 +1373,7 @@ void Render::Shutdown() {
   g_target = nullptr;
   if (g_renderer) SDL_DestroyRenderer(g_renderer);
   g_renderer = nullptr;
+  g_window = nullptr;
   if (g_surface) SDL_FreeSurface(g_surface);
   g_surface = nullptr;
   if (g_ttf) TTF_Quit();
@@ -1487,13 +1490,21 @@ void Render::Present() {
     TrimCells(serials);
   }
   if (!g_target || (!g_lastDrew && !g_presentPending)) return;
-  g_presentPending = false;
-  SDL_SetRenderTarget(g_renderer, nullptr);
-  SDL_SetRenderDrawColor(g_renderer, 0, 0, 0, 255);
-  SDL_RenderClear(g_renderer);
+  SDL_SetRenderTarget(g_renderer, nullptr);  // the output's size is the target's while one is set
   int w = kW, h = kH;
   SDL_GetRendererOutputSize(g_renderer, &w, &h);
   Letterbox lb = LetterboxFor(w, h);
+  // The software renderer draws into the window's own framebuffer, which keeps what it
+  // showed: at the layout's own size only the changed rectangles are copied and sent.
+  if (!g_accelerated && !g_presentPending && lb.scale == 1 && lb.offsetX == 0 && lb.offsetY == 0) {
+    for (const SDL_Rect& d : g_dirty) SDL_RenderCopy(g_renderer, g_target, &d, &d);
+    SDL_RenderFlush(g_renderer);
+    SDL_UpdateWindowSurfaceRects(g_window, g_dirty.data(), static_cast<int>(g_dirty.size()));
+    return;
+  }
+  g_presentPending = false;
+  SDL_SetRenderDrawColor(g_renderer, 0, 0, 0, 255);
+  SDL_RenderClear(g_renderer);
   SDL_FRect dst{lb.offsetX, lb.offsetY, kW * lb.scale, kH * lb.scale};
   SDL_RenderCopyF(g_renderer, g_target, nullptr, &dst);
   SDL_RenderPresent(g_renderer);

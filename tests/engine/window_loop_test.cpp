@@ -165,6 +165,73 @@ TEST(WindowLoop, ARealKeyThroughTheServerIsTakenAndItsFrameDrawn) {
   EXPECT_EQ(after, 0x00ff00u) << std::hex << "the frame the key changed, drawn in the window";
 }
 
+// A window at the layout's size gets only the rectangles a frame changed: after each of
+// a walk of frames (a quad moving off its old place, one changing colour where it
+// stands) every pixel of the window is the frame's.
+TEST(WindowLoop, TheWindowShowsEachFrameWhenOnlyItsChangesAreSent) {
+  XServer server;
+  if (server.display().empty()) GTEST_SKIP() << "no X server could start (Xvfb missing or failing)";
+  setenv("DISPLAY", server.display().c_str(), 1);
+  setenv("SDL_VIDEODRIVER", "x11", 1);
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  setenv("SDL_RENDER_DRIVER", "software", 1);
+  char tmpl[] = "/tmp/sg-window-XXXXXX";
+  const std::string home = mkdtemp(tmpl);
+  eng::SceneManager::ClearRegistry();
+  eng::MeshRenderer *walker = nullptr, *blinker = nullptr;
+  eng::SceneManager::Register(0, "Walk", [&](eng::Scene& s) {
+    auto& cam = s.CreateObject("Camera");
+    cam.transform().localPosition = {512, 384, -10};
+    cam.AddComponent<eng::Camera>().backgroundColor = {0, 0, 1, 1};
+    for (auto [name, quad] : {std::pair{"Walker", &walker}, {"Blinker", &blinker}}) {
+      auto& q = s.CreateObject(name).AddComponent<eng::MeshRenderer>();
+      q.size = {120, 90};
+      *quad = &q;
+    }
+    blinker->transform().localPosition = {800, 600, 0};
+  });
+  eng::EngineConfig cfg;
+  cfg.home = home;
+  ASSERT_TRUE(eng::Engine::Init(cfg));
+  eng::SceneManager::LoadImmediately(0);
+  Display* d = XOpenDisplay(server.display().c_str());
+  ASSERT_NE(d, nullptr);
+  Window w = 0;
+  for (int i = 0; i < 200 && !(w = FindWindow(d)); ++i) {
+    eng::Engine::Frame();
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ASSERT_NE(w, 0u) << "the window never showed on the server";
+  for (int i = 0; i < 20; ++i) eng::Engine::Frame();  // the window's first exposes are behind us
+
+  int mismatches = 0;
+  for (int step = 0; step < 8 && mismatches == 0; ++step) {
+    walker->transform().localPosition = {150.0f + 97.0f * static_cast<float>(step), 200.0f + 31.0f * static_cast<float>(step % 3), 0};
+    walker->material.color = {1, 0, 0, 1};
+    blinker->material.color = step % 2 ? eng::Color{0, 1, 0, 1} : eng::Color{1, 1, 0, 1};
+    eng::Engine::Frame();
+    EXPECT_TRUE(eng::Render::lastFrameDrew());
+    XImage* img = XGetImage(d, w, 0, 0, 1024, 768, AllPlanes, ZPixmap);
+    ASSERT_NE(img, nullptr);
+    for (int y = 0; y < 768 && mismatches < 5; y += 6)
+      for (int x = 0; x < 1024 && mismatches < 5; x += 6) {
+        eng::Color c;
+        ASSERT_TRUE(eng::Render::ReadPixel(x, 767 - y, c));
+        const unsigned long frame = (static_cast<unsigned long>(c.r * 255 + 0.5f) << 16) |
+                                    (static_cast<unsigned long>(c.g * 255 + 0.5f) << 8) | static_cast<unsigned long>(c.b * 255 + 0.5f);
+        const unsigned long shown = XGetPixel(img, x, y) & 0xffffff;
+        if (shown != frame && ++mismatches)
+          ADD_FAILURE() << "step " << step << " at " << x << "," << y << std::hex << ": the window shows " << shown
+                        << ", the frame holds " << frame;
+      }
+    XDestroyImage(img);
+  }
+  XCloseDisplay(d);
+  eng::Engine::Shutdown();
+  std::filesystem::remove_all(home);
+  for (const char* v : {"DISPLAY", "SDL_VIDEODRIVER", "SDL_AUDIODRIVER", "SDL_RENDER_DRIVER"}) unsetenv(v);
+}
+
 #else
 
 TEST(WindowLoop, ARealKeyThroughTheServerIsTakenAndItsFrameDrawn) {
