@@ -376,10 +376,12 @@ void Append(const DrawQuad& q) {
 }
 
 // An unturned quad in white is a plain (scaled) copy: much cheaper than triangles in software.
-bool IsPlainCopy(const DrawQuad& q) {
-  return q.texture && q.color == Color{1, 1, 1, 1} && q.corners[0].y == q.corners[1].y &&
-         q.corners[0].x == q.corners[3].x;
+// Upright and unturned: a copy of the picture (tinted through the texture's colour and
+// alpha), far cheaper in software than filling triangles.
+bool IsUprightCopy(const DrawQuad& q) {
+  return q.texture && q.corners[0].y == q.corners[1].y && q.corners[0].x == q.corners[3].x;
 }
+bool IsPlainCopy(const DrawQuad& q) { return IsUprightCopy(q) && q.color == Color{1, 1, 1, 1}; }
 
 // [SECTION] Scaled cells
 // In software a scaled, blended copy costs several times an unscaled one; a cell drawn at
@@ -460,6 +462,28 @@ void TrimCells(const std::vector<std::uint64_t>& shownSerials) {
   }
 }
 
+// A texture's colour and alpha for the copies queued while it lives (a queued copy keeps
+// the values it was queued with).
+class Tinted {
+ public:
+  Tinted(SDL_Texture* t, Color c) : t_(c == Color{1, 1, 1, 1} ? nullptr : t) {
+    if (!t_) return;
+    const SDL_Color k = ToSdl(c);
+    SDL_SetTextureColorMod(t_, k.r, k.g, k.b);
+    SDL_SetTextureAlphaMod(t_, k.a);
+  }
+  ~Tinted() {
+    if (!t_) return;
+    SDL_SetTextureColorMod(t_, 255, 255, 255);
+    SDL_SetTextureAlphaMod(t_, 255);
+  }
+  Tinted(const Tinted&) = delete;
+  Tinted& operator=(const Tinted&) = delete;
+
+ private:
+  SDL_Texture* t_;
+};
+
 void Copy(const DrawQuad& q) {
   float x0 = std::min(q.corners[0].x, q.corners[2].x), x1 = std::max(q.corners[0].x, q.corners[2].x);
   float y0 = std::min(q.corners[0].y, q.corners[2].y), y1 = std::max(q.corners[0].y, q.corners[2].y);
@@ -496,10 +520,12 @@ void Copy(const DrawQuad& q) {
         part = nullptr;
       }
     }
+    Tinted tint(from, q.color);
     SDL_RenderCopy(g_renderer, from, part, &at);
     ++g_lastCalls;
     return;
   }
+  Tinted tint(q.texture, q.color);
   SDL_RenderCopyF(g_renderer, q.texture, &src, &dst);
   ++g_lastCalls;
 }
@@ -1283,7 +1309,7 @@ void DrawItemAt(const FrameItem& it, SDL_Texture*& current) {
   if (it.overlay) return;  // the GUI draws itself after the scene
   const DrawQuad& q = it.q;
   if (q.source && !q.texture) return;  // its picture can't be read
-  if (IsPlainCopy(q)) {
+  if (IsUprightCopy(q)) {
     Flush(current);
     Copy(q);
     return;

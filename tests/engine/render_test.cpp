@@ -99,6 +99,22 @@ TEST_F(RenderTest, SpritesFollowTheirObjectTakeTheirWindowFromTheBottomAndHide) 
   EXPECT_EQ(eng::Render::lastItemCount(), 0);
 }
 
+TEST_F(RenderTest, ATintedPictureShowsItsTintAndItsSeeThroughOverWhatLiesBehind) {
+  Quad("behind", {300, 300, 5}, kBlue);
+  SDL_Surface* white = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_FillRect(white, nullptr, 0xffffffff);
+  auto& q = Quad("tinted", {300, 300, 0}, {1, 1, 0, 0.5f});  // half see-through yellow
+  q.material.mainTexture = eng::Texture::FromSurface(white, "white");
+  SDL_FreeSurface(white);
+  auto& solid = Quad("solid", {600, 300, 0}, {0, 1, 0, 1});
+  solid.material.mainTexture = q.material.mainTexture;
+  h.Frames(1);
+  EXPECT_TRUE(Near(Pixel(300, 300), {0.5f, 0.5f, 0.5f, 1})) << "yellow at half over blue";
+  EXPECT_TRUE(Near(Pixel(600, 300), kGreen)) << "the same picture untinted elsewhere: its own tint only";
+  EXPECT_TRUE(Near(Pixel(300, 345), {0.5f, 0.5f, 0.5f, 1}));
+  EXPECT_TRUE(Near(Pixel(300, 355), {0, 0, 0, 1}));
+}
+
 TEST_F(RenderTest, CellsWithEmptyMarginsDrawTheirPixelsWhereTheWholeCellWould) {
   // 16 x 16, transparent but for a red 4 x 4 block at the top-right of the left half.
   SDL_Surface* sheet = SDL_CreateRGBSurfaceWithFormat(0, 16, 16, 32, SDL_PIXELFORMAT_ARGB8888);
@@ -476,6 +492,8 @@ TEST_F(RenderTest, RedrawingOnlyWhatChangedGivesTheFrameAWholeRedrawWould) {
   auto& walker = h.scene().CreateObject("Walker");
   auto sprite = sheet.AddSprite(&walker, 90, 130, {0.5f, 0.5f}, {0.5f, 0.5f}, false);  // scaled from 16 x 16
   auto& spinner = Quad("Spinner", {700, 500, -1}, {1, 0.5f, 0, 1});
+  auto& pulse = Quad("Pulse", {300, 550, -1}, {0.3f, 0.8f, 0.6f, 1});  // a decoration's twinkle
+  pulse.material.mainTexture = sheet.material.mainTexture;
   auto& text = h.scene().CreateObject("Text");
   text.transform().localPosition = {512, 700, -2};
   auto& t = text.AddComponent<eng::TextMesh>();
@@ -484,6 +502,8 @@ TEST_F(RenderTest, RedrawingOnlyWhatChangedGivesTheFrameAWholeRedrawWould) {
     walker.transform().localPosition = {100.0f + 37.0f * step, 300.0f + 11.0f * (step % 3), 0};
     sprite->lowerLeftUV = {step % 2 ? 0.0f : 0.5f, 0.5f};
     spinner.transform().localRotation = eng::Quat::Euler({0, 0, 13.0f * step});
+    pulse.material.color.a = 0.3f + 0.06f * static_cast<float>(step);
+    pulse.transform().localPosition.y = 550.0f + 3.0f * static_cast<float>(step % 4);
     t.text = "Step " + std::to_string(step);
     h.Frames(1);
     std::vector<Uint32> partial = Grid();
