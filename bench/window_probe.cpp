@@ -194,6 +194,10 @@ class Run {
       pid_ = -1;
     }
     if (reader_.joinable()) reader_.join();
+    if (std::getenv("SG_PROBE_KEEP")) {  // the program's terminal lines, kept with the run's folder
+      std::ofstream out(logPath_ + ".out", std::ios::app);
+      for (const std::string& l : lines_) out << l;
+    }
     if (log_) munmap(log_, sizeof(shim::Log));
     log_ = nullptr;
   }
@@ -384,11 +388,11 @@ std::vector<Target> PrepareSongs(const std::string& home, std::vector<std::strin
     ++slot;
   };
   std::string why;
-  if (!songfiles::WriteTone(music + "/before.wav", 600, kToneHz, 0.5, why)) std::fprintf(stderr, "%s\n", why.c_str());
+  if (!songfiles::WriteTone(music + "/before.wav", 60, kToneHz, why)) std::fprintf(stderr, "%s\n", why.c_str());
   custom("before.wav", "Before");
   for (const std::string& ext : songfiles::Extensions()) {
     const std::string file = "song." + ext;
-    if (!songfiles::WriteTone(music + "/" + file, 30, 9000, 0.25, why)) {
+    if (!songfiles::WriteTone(music + "/" + file, 30, 9000, why)) {
       std::fprintf(stderr, "window probe: no %s song: %s\n", ext.c_str(), why.c_str());
       continue;
     }
@@ -397,7 +401,7 @@ std::vector<Target> PrepareSongs(const std::string& home, std::vector<std::strin
   }
   for (int extra = 0; slot <= 47; ++extra) {
     const std::string file = "more" + std::to_string(extra) + ".ogg";
-    songfiles::WriteTone(music + "/" + file, 20, 500 + 10 * extra, 0.5, why);
+    songfiles::WriteTone(music + "/" + file, 20, 500 + 10 * extra, why);
     custom(file, "More " + std::to_string(extra));
   }
   prefs.push_back("int CustomSongTotal 24");
