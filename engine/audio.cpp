@@ -26,11 +26,13 @@ namespace {
 // [SECTION] Decode worker
 class Worker {
  public:
-  void Push(std::function<void()> job) {
+  // `first`: ahead of the jobs already waiting (what a caller is about to wait for).
+  void Push(std::function<void()> job, bool first = false) {
     {
       std::lock_guard lk(mu_);
       if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });
-      jobs_.push_back(std::move(job));
+      if (first) jobs_.push_front(std::move(job));
+      else jobs_.push_back(std::move(job));
       ++pending_;
     }
     cv_.notify_one();
@@ -38,6 +40,15 @@ class Worker {
   void WaitIdle() {
     std::unique_lock lk(mu_);
     idle_.wait(lk, [this] { return pending_ == 0; });
+  }
+  // Waits until `done` holds, checked as each job ends; at most `seconds` (< 0: no limit).
+  bool WaitUntil(const std::function<bool()>& done, double seconds) {
+    std::unique_lock lk(mu_);
+    if (seconds < 0) {
+      idle_.wait(lk, done);
+      return true;
+    }
+    return idle_.wait_for(lk, std::chrono::duration<double>(seconds), done);
   }
   void Stop() {
     {
@@ -341,6 +352,9 @@ void StreamEffectDone(int, void*) {}
 
 // Songs of at least this length stream from their file; shorter clips are decoded whole.
 constexpr float kStreamSeconds = 5;
+// How long a load from a URL may hold its caller's frame in a window run before it is
+// left to a later one.
+double g_loadWaitSeconds = Audio::kLoadWaitSeconds;
 
 }  // namespace
 
@@ -374,7 +388,13 @@ std::shared_ptr<AudioClip> AudioClip::LoadFromURL(std::string_view url) {
   c->state_ = LoadState::Loading;
   g_clips.push_back(c);
   c->queued_ = true;
-  DecodeWorker().Push([c] { c->Decode(); });
+  DecodeWorker().Push([c] { c->Decode(); }, true);
+  // Opening a song and reading its first block takes a fraction of a millisecond: the
+  // clip comes back loaded (or failed), so a press on it is heard in its own frame. What
+  // takes longer is published at a later frame's start; headless runs always wait, so
+  // the state moves on the same frame in every run.
+  const double wait = g_deterministic ? -1.0 : g_loadWaitSeconds;
+  if (wait != 0 && DecodeWorker().WaitUntil([&c] { return c->resultReady_.load(); }, wait)) c->Publish();
   return c;
 }
 
@@ -811,6 +831,7 @@ void Audio::SetListenerVolume(float v) {
 float Audio::ListenerVolume() { return g_listener; }
 
 void Audio::SetDeterministicLoads(bool on) { g_deterministic = on; }
+void Audio::SetLoadWait(double seconds) { g_loadWaitSeconds = seconds; }
 void Audio::WaitForDecodes() { DecodeWorker().WaitIdle(); }
 
 void Audio::SetPostMix(PostMixFn fn, void* user) {

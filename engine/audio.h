@@ -53,8 +53,9 @@ class AudioClip : public std::enable_shared_from_this<AudioClip> {
 
   const std::string& name() const { return name_; }
   const std::string& path() const { return path_; }
-  // What a caller sees moves only at a frame boundary (Audio::BeginFrame), however fast
-  // the worker is, so a frame never sees a load finish half-way through.
+  // A load from a URL comes back settled when it opens within Audio::SetLoadWait's time
+  // (always in a headless run); otherwise what a caller sees moves only at a frame
+  // boundary (Audio::BeginFrame), so a frame never sees a load finish half-way through.
   LoadState loadState() const { return state_; }
   // Why the clip is Failed (None while it is not); moves with loadState().
   SoundTrouble trouble() const { return error_.trouble; }
@@ -176,9 +177,14 @@ class Audio {
   static void SetListenerVolume(float v);  // 0..1, for every source
   static float ListenerVolume();
 
-  // Headless runs finish every load begun in an earlier frame before the next one, so
-  // load states change on the same frame in every run.
+  // Headless runs finish every load before the call that began it returns (and every
+  // decode begun in an earlier frame before the next one), so load states change on the
+  // same frame in every run.
   static void SetDeterministicLoads(bool on);
+  // How long LoadFromURL may wait for its load in a window run; one that takes longer is
+  // published at a later frame's start, and with 0 every one is (for tests).
+  static constexpr double kLoadWaitSeconds = 0.004;
+  static void SetLoadWait(double seconds);
   // Frame loop: publishes the decodes finished since the last frame.
   static void BeginFrame();
   // Waits for the worker; its results still show only from the next BeginFrame.

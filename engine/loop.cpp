@@ -277,6 +277,7 @@ void Engine::ResetStatics() {
   Audio::SetListenerVolume(1);
   Audio::SetPostMix(nullptr, nullptr);
   Audio::SetDeterministicLoads(false);
+  Audio::SetLoadWait(Audio::kLoadWaitSeconds);
   Prefs::SetStepHookForTests(nullptr);
 }
 

@@ -92,15 +92,13 @@ TEST_F(GameManagerTest, SlotSongsLoadFromTheirFilesWithLoadStates) {
     EXPECT_EQ(g.nameToPlayWithPath, c.url);
     EXPECT_TRUE(GameManager::customTrackSelected);
     ASSERT_NE(source().clip(), nullptr);
-    eng::Audio::WaitForDecodes();  // however fast the worker, the frame still sees it loading
-    EXPECT_EQ(source().clip()->loadState(), eng::AudioClip::LoadState::Loading);
-    EXPECT_TRUE(h->Find("LoadingPleaseWait")->activeSelf());
-    EXPECT_FALSE(source().isPlaying());
-    h->Frames(1);
+    // The file opens at once: the song plays from the call on, as a preset does.
     EXPECT_EQ(source().clip()->loadState(), eng::AudioClip::LoadState::Loaded);
     EXPECT_TRUE(source().isPlaying());
     EXPECT_FALSE(h->Find("LoadingPleaseWait")->activeSelf());
     EXPECT_TRUE(h->Logged("About To Play = " + c.url));
+    h->Frames(1);
+    EXPECT_TRUE(source().isPlaying());
     if (c.which == 1) {
       EXPECT_EQ(g.isAndroidSound, c.androidSound);
     }
@@ -120,8 +118,9 @@ TEST_F(GameManagerTest, PlaySongCustomLoadsTheSlotsPathWithoutSelectingIt) {
   ASSERT_TRUE(source().isPlaying());
   h->ClearLog();
   g.PlaySongCustom(30);
-  EXPECT_FALSE(source().isPlaying()) << "stopped while the file loads";
-  EXPECT_EQ(h->log(), (std::vector<std::string>{"customSongWithPath = " + song, "nameToPlayWithPath = file://" + song}));
+  EXPECT_TRUE(source().isPlaying()) << "the file opened at once";
+  EXPECT_EQ(h->log(), (std::vector<std::string>{"customSongWithPath = " + song, "nameToPlayWithPath = file://" + song,
+                                                "About To Play = file://" + song, "Should be playing "}));
   EXPECT_EQ(g.customSongWithPath, song);
   EXPECT_EQ(GameManager::customSongToPlay, "Imported.wav");
   EXPECT_EQ(GameManager::customSongTitle, "Imported");
@@ -139,11 +138,37 @@ TEST_F(GameManagerTest, AFailedLoadLogsAndHidesTheWaitSign) {
   auto& g = Open(GameManager::GM_MAIN_MENU);
   h->Frames(1);
   g.PlaySelectedSong();
-  EXPECT_TRUE(h->Find("LoadingPleaseWait")->activeSelf());
-  h->Frames(2);
   EXPECT_TRUE(h->Logged("No Audio Error"));
   EXPECT_FALSE(h->Find("LoadingPleaseWait")->activeSelf());
   EXPECT_FALSE(source().isPlaying());
+}
+
+// A file that takes longer to open than a window run waits for (a slow disk) shows the
+// wait sign until the frame that has it, then plays; a failed one takes the sign down.
+TEST_F(GameManagerTest, ASlowLoadShowsTheWaitSignUntilItsFrame) {
+  const std::string song = test::WriteTone(h->home() + "/Music/Imported.wav", 1.0);
+  Prefs::SetString("CustomSong30Path", song);
+  Prefs::SetInt("whichLevel", 2);
+  auto& g = Open(GameManager::GM_MAIN_MENU);
+  h->Frames(1);
+  eng::Audio::SetDeterministicLoads(false);
+  eng::Audio::SetLoadWait(0);
+  for (int track : {30, 31}) {  // 31: an empty slot, no path
+    SCOPED_TRACE(track);
+    Prefs::SetInt("TrackSelectedKey", track);
+    g.PlaySelectedSong();
+    eng::Audio::WaitForDecodes();  // however fast the worker, the frame still sees it loading
+    EXPECT_EQ(source().clip()->loadState(), eng::AudioClip::LoadState::Loading);
+    EXPECT_TRUE(h->Find("LoadingPleaseWait")->activeSelf());
+    EXPECT_FALSE(source().isPlaying());
+    h->Frames(1);
+    EXPECT_EQ(source().isPlaying(), track == 30);
+    EXPECT_FALSE(h->Find("LoadingPleaseWait")->activeSelf());
+  }
+  EXPECT_TRUE(h->Logged("About To Play = file://" + song));
+  EXPECT_TRUE(h->Logged("No Audio Error"));
+  eng::Audio::SetLoadWait(eng::Audio::kLoadWaitSeconds);
+  eng::Audio::SetDeterministicLoads(true);
 }
 
 // The play screen's word when a song cannot be played: the notice, once per song.

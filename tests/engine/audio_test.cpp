@@ -1,4 +1,4 @@
-// Audio load states: what a caller sees moves only at a frame boundary.
+// Audio load states: a quick load comes back settled; a slow one moves only at a frame boundary.
 #include <gtest/gtest.h>
 #include <sndfile.h>
 
@@ -24,39 +24,50 @@ using eng::Audio;
 using eng::AudioClip;
 using State = eng::AudioClip::LoadState;
 
-struct Case {
-  const char* name;
-  bool deterministic;  // headless runs wait for the worker at the frame boundary
-  bool fileExists;
-  State after;
-};
-
-TEST(AudioLoadState, ChangesOnlyAtTheNextFrameBoundaryHoweverFastTheWorkerIs) {
+// A load that opens at once comes back settled, so a press on the song is heard in its
+// own frame; headless always, a window run within its wait.
+TEST(AudioLoadState, AQuickLoadComesBackSettledAndHeadlessAlways) {
   test::Harness h(false);
-  std::string song = test::WriteTone(h.home() + "/song.wav", 1.0);
-  const Case cases[] = {
-      {"headless, readable", true, true, State::Loaded},
-      {"headless, missing", true, false, State::Failed},
-      {"window, readable", false, true, State::Loaded},
-      {"window, missing", false, false, State::Failed},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    Audio::SetDeterministicLoads(c.deterministic);
-    auto clip = AudioClip::LoadFromURL("file://" + (c.fileExists ? song : h.home() + "/none.wav"));
+  const std::string song = test::WriteTone(h.home() + "/song.wav", 1.0);
+  for (bool exists : {true, false}) {
+    SCOPED_TRACE(exists ? "readable" : "missing");
+    auto clip = AudioClip::LoadFromURL("file://" + (exists ? song : h.home() + "/none.wav"));
+    EXPECT_EQ(clip->loadState(), exists ? State::Loaded : State::Failed);
+    EXPECT_NEAR(clip->length(), exists ? 1.0f : 0.0f, 0.01f);
+  }
+  Audio::SetDeterministicLoads(false);
+  auto clip = AudioClip::LoadFromURL("file://" + song);
+  const State returned = clip->loadState();
+  EXPECT_NE(returned, State::Failed);
+  Audio::WaitForDecodes();  // settled or not, what the caller saw holds until the frame ends
+  EXPECT_EQ(clip->loadState(), returned);
+  eng::Engine::Frame();
+  EXPECT_EQ(clip->loadState(), State::Loaded);
+  Audio::SetDeterministicLoads(true);
+}
+
+// A window run's load that takes longer than its wait moves only at a frame boundary.
+TEST(AudioLoadState, ASlowLoadChangesOnlyAtTheNextFrameBoundaryHoweverFastTheWorkerIs) {
+  test::Harness h(false);
+  const std::string song = test::WriteTone(h.home() + "/song.wav", 1.0);
+  Audio::SetDeterministicLoads(false);
+  Audio::SetLoadWait(0);  // every load is slow
+  for (bool exists : {true, false}) {
+    SCOPED_TRACE(exists ? "readable" : "missing");
+    auto clip = AudioClip::LoadFromURL("file://" + (exists ? song : h.home() + "/none.wav"));
     EXPECT_EQ(clip->loadState(), State::Loading);
-    EXPECT_EQ(clip->length(), 0.0f);
     Audio::WaitForDecodes();  // the worker is done, the frame is not
     EXPECT_EQ(clip->loadState(), State::Loading);
     EXPECT_EQ(clip->length(), 0.0f);
     eng::Engine::Frame();
-    EXPECT_EQ(clip->loadState(), c.after);
-    if (c.after == State::Loaded) {
+    EXPECT_EQ(clip->loadState(), exists ? State::Loaded : State::Failed);
+    if (exists) {
       EXPECT_NEAR(clip->length(), 1.0f, 0.01f);
     }
     eng::Engine::Frame();
-    EXPECT_EQ(clip->loadState(), c.after);
+    EXPECT_EQ(clip->loadState(), exists ? State::Loaded : State::Failed);
   }
+  Audio::SetLoadWait(Audio::kLoadWaitSeconds);
   Audio::SetDeterministicLoads(true);
 }
 
