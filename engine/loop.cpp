@@ -30,6 +30,8 @@ SDL_Window* g_window = nullptr;
 Uint64 g_lastCounter = 0;
 bool g_mouseDown = false;
 int g_inputEvents = 0;  // input events taken since the window loop last looked
+// The window loop: running, and whether the frame it runs follows one that took input.
+bool g_running = false, g_followUp = false;
 std::unordered_map<SDL_FingerID, int> g_fingers;  // SDL finger -> our finger id (0 is the mouse)
 
 // Window pixels to layout pixels with the origin at the bottom-left, through the same
@@ -323,9 +325,13 @@ void Engine::Frame() {
     Gui::BeginFrame();
     s->GuiPass();
     Gui::EndFrame();
-    Render::Present();
+    // A frame that took input is followed at once by another, which shows what both
+    // changed: what the press started (a song, in the frame after it) does not wait for
+    // the press's own picture to be drawn.
+    const bool drawNext = g_running && !g_followUp && g_inputEvents > 0;
+    if (!drawNext) Render::Present();
     // A window run notes when each screen is first on show (start-up is measured by it).
-    if (!Platform::isHeadless() && Render::lastFrameDrew() && s != g_shownScene) {
+    if (!Platform::isHeadless() && !drawNext && Render::lastFrameDrew() && s != g_shownScene) {
       g_shownScene = s;
       double ms = 1000.0 * static_cast<double>(SDL_GetPerformanceCounter() - g_programStart) /
                   static_cast<double>(SDL_GetPerformanceFrequency());
@@ -344,18 +350,19 @@ void Engine::Run() {
   // comes; the frame after one that took input follows at once, so what the press armed
   // for the next frame happens now too.
   double frameAt = Now();
-  bool followed = false;
+  g_running = true;
+  g_followUp = false;
   while (!Platform::quitRequested()) {
     Frame();
     double now = Now();
     bool input = g_inputEvents > 0;
     g_inputEvents = 0;
-    if (input && !followed) {
-      followed = true;
+    if (input && !g_followUp) {
+      g_followUp = true;
       frameAt = now;
       continue;
     }
-    followed = false;
+    g_followUp = false;
     frameAt = std::max(frameAt + kFramePeriod, now);
     double until = frameAt;
     bool still = !Render::lastFrameDrew() && !Input::AnyHeldOrQueued() && !Gui::wantsFrames() &&
@@ -367,6 +374,7 @@ void Engine::Run() {
     }
     WaitForEvents(until, frameAt);
   }
+  g_running = false;
 }
 
 }  // namespace eng
