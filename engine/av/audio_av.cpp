@@ -17,6 +17,7 @@ extern "C" {
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <utility>
 #include <vector>
 
 // Index:
@@ -38,6 +39,7 @@ struct AudioReader {
   int channels = 0, rate = 0;
   std::vector<short> pending;  // decoded samples not handed out yet
   std::size_t pendingAt = 0;
+  bool dropFirstFrame = false;  // the encoder's priming of bare AAC
   bool drained = false;  // the demuxer is done; the decoder is being emptied
   bool done = false;
   bool failed = false;
@@ -168,6 +170,10 @@ bool DecodeMore(AudioReader& r) {
       if (r.channels == 0) {  // the first frame says what the samples are
         r.channels = r.frame->ch_layout.nb_channels;
         r.rate = r.frame->sample_rate;
+        if (std::exchange(r.dropFirstFrame, false)) {
+          av_frame_unref(r.frame);
+          continue;
+        }
       }
       const bool ok = r.channels > 0 && r.rate > 0 && Append(r, *r.frame);
       if (r.channels <= 0 || r.rate <= 0) r.error = "the sound has no channels or no rate";
@@ -261,6 +267,10 @@ AudioReader* Open(int fd, int* channels, int* rate, std::int64_t* frames, std::s
   if (rc >= 0) rc = avcodec_open2(r->dec, codec, &decoderOptions);
   av_dict_free(&decoderOptions);
   if (rc < 0) return fail(std::string("the sound's codec ") + codec->name + " cannot be opened: " + AvError(rc));
+  // Bare AAC (ADTS) cannot say how much its encoder put before the sound, and every AAC
+  // encoder begins with at least a frame of it: heard as silence after a press. An MP4
+  // says how much, and FFmpeg leaves it out itself.
+  r->dropFirstFrame = std::strcmp(r->in->iformat->name, "aac") == 0 && r->in->streams[r->stream]->codecpar->initial_padding <= 0;
   if (!DecodeMore(*r)) return fail(r->failed ? r->error : "no sound in the file");
   const AVStream* st = r->in->streams[r->stream];
   std::int64_t length = 0;

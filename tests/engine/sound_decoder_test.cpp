@@ -31,6 +31,7 @@ using eng::SoundTrouble;
 
 struct Heard {
   long frames = 0;
+  long firstLoud = -1;  // the first frame past a tenth of the tone's height
   double rms = 0;         // over the whole file
   double crossingsPerSecond = 0;  // twice the tone's pitch
 };
@@ -45,6 +46,7 @@ Heard Listen(SoundDecoder& d) {
   for (long got; (got = d.Read(block.data(), 4096, nullptr)) > 0;) {
     for (long i = 0; i < got; ++i) {
       const short s = block[static_cast<std::size_t>(i * d.channels())];
+      if (h.firstLoud < 0 && std::abs(s) > 820) h.firstLoud = h.frames + i;
       squares += static_cast<double>(s) * s;
       if ((s >= 0) != (last >= 0)) ++crossings;
       last = s;
@@ -78,6 +80,10 @@ TEST(SoundDecoder, EveryFormatTheMusicPickerListsGivesItsToneBack) {
     // A sine of a quarter of full scale: 0.25 / sqrt(2) of 32767.
     EXPECT_NEAR(h.rms, 5792, 600);
     EXPECT_NEAR(h.crossingsPerSecond, 880, 25);
+    // From its first millisecond: what an encoder put before the sound (an MP3's padding,
+    // bare AAC's priming) is not played, or a press would be heard late.
+    EXPECT_GE(h.firstLoud, 0);
+    EXPECT_LE(h.firstLoud, 48);
     // Played again from the top, as a looping song is.
     ASSERT_TRUE(d->Rewind(&error)) << error.detail;
     EXPECT_NEAR(static_cast<double>(Listen(*d).frames) / 48000, 1.0, 0.05);
