@@ -161,12 +161,15 @@ void GameManager::Start() {
   dancers = nullptr;
   if (eng::GameObject* d = eng::FindObject("Dancers")) dancers = d->GetComponent<Dancers>();
 
-  // The song that a press plays is decoded before the press comes.
+  // The song that a press plays is decoded before the press comes, and what the songs
+  // from outside need to be read is ready too.
   if (gameMode == GM_DYNAMIC) {
     int t = Prefs::HasKey(trackSelectedKey) ? Prefs::GetInt(trackSelectedKey) : 14;
     if (t < 0) t = 14;
     if (t < 24 && t < static_cast<int>(audioClips.size()) && audioClips[static_cast<std::size_t>(t)])
       audioClips[static_cast<std::size_t>(t)]->Preload();
+    for (int n = 24; n <= 47; ++n)
+      if (Prefs::HasKey(Key("CustomSong", n, "Path"))) eng::Audio::Prepare(Prefs::GetString(Key("CustomSong", n, "Path")));
   }
 }
 

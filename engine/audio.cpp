@@ -176,11 +176,15 @@ class SongStream {
   SoundError error;  // why it failed: written before `failed`, read after it
 
   // A decoder already open on the file, with the first block it read: the first play of
-  // a song loaded from outside starts on it without opening the file again.
+  // a song loaded from outside starts on it without opening the file again. The block
+  // goes into the ring now (before the stream is handed to its thread), so the mixer's
+  // next period has it, however late that thread wakes.
   void Prime(std::unique_ptr<SoundDecoder> decoder, std::vector<short> firstBlock) {
     decoder_ = std::move(decoder);
     firstBlock_ = std::move(firstBlock);
+    if (Open()) Put(static_cast<std::size_t>(std::max(SDL_AudioStreamAvailable(conv_), 0)) & ~std::size_t(3));
   }
+  bool primed() const { return decoder_ != nullptr; }
 
   // Audio thread: the next `len` bytes, silence where the ring is empty.
   void Pull(Uint8* out, int len) {
@@ -657,7 +661,15 @@ void AudioSource::StartChannel() {
       std::lock_guard lk(clip_->mu_);
       if (clip_->primed_) st->Prime(std::move(clip_->primed_), std::exchange(clip_->primedBlock_, {}));
     }
-    SongStreamer().Add(st);  // reading starts now, before the mixer asks
+    // A song of the app's own opens here: its first block is then in the ring for the
+    // mixer's next period, not after the streaming thread has woken and opened it.
+    if (!st->primed()) {
+      SoundError why;
+      std::vector<short> block;
+      if (auto d = SoundDecoder::Open(st->path, &why); d && ReadFirstBlock(*d, st->path, block, &why))
+        st->Prime(std::move(d), std::move(block));
+    }
+    SongStreamer().Add(st);  // reading goes on now, before the mixer asks
     Mix_RegisterEffect(ch, StreamEffect, StreamEffectDone, st.get());
     if (Mix_PlayChannel(ch, &g_silentChunk, -1) < 0) {
       Mix_UnregisterAllEffects(ch);
@@ -829,6 +841,10 @@ void Audio::SetListenerVolume(float v) {
   if (g_device) Mix_MasterVolume(static_cast<int>(g_listener * MIX_MAX_VOLUME + 0.5f));
 }
 float Audio::ListenerVolume() { return g_listener; }
+
+void Audio::Prepare(std::string path) {
+  DecodeWorker().Push([path = std::move(path)] { SoundDecoder::Open(path, nullptr); });
+}
 
 void Audio::SetDeterministicLoads(bool on) { g_deterministic = on; }
 void Audio::SetLoadWait(double seconds) { g_loadWaitSeconds = seconds; }

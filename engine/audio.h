@@ -185,6 +185,10 @@ class Audio {
   // published at a later frame's start, and with 0 every one is (for tests).
   static constexpr double kLoadWaitSeconds = 0.004;
   static void SetLoadWait(double seconds);
+  // Readies, off the main thread, what playing the file at `path` will need (FFmpeg's
+  // reader for AAC and WMA, loaded on first use), so the first press on it is not held
+  // up by loading that.
+  static void Prepare(std::string path);
   // Frame loop: publishes the decodes finished since the last frame.
   static void BeginFrame();
   // Waits for the worker; its results still show only from the next BeginFrame.
