@@ -94,6 +94,17 @@ Worker& DecodeWorker() {
 }
 
 bool g_device = false;
+// The mixer's device, paused while nothing sounds: SDL then hands the device silence of
+// its own and the mixer does not run at all.
+SDL_AudioDeviceID g_deviceId = 0;
+bool g_resting = false;
+
+// Before anything is started on a channel.
+void Wake() {
+  if (!g_resting) return;
+  g_resting = false;
+  SDL_PauseAudioDevice(g_deviceId, 0);
+}
 int g_frequency = 0, g_channels = 0, g_bytesPerFrame = 4, g_requestedFrames = 0;
 Uint16 g_format = AUDIO_S16SYS;
 std::atomic<int> g_mixedBytes{0};  // bytes of one mixer period, seen by the post-mix hook
@@ -112,6 +123,7 @@ std::vector<std::weak_ptr<AudioClip>> g_clips;  // clips that may hold decoded s
 std::vector<AudioSource*> g_sources;
 constexpr int kSourceChannels = 24;  // reserved: each playing source owns one
 constexpr int kTotalChannels = 40;   // the rest serve one-shots
+constexpr SDL_AudioDeviceID kMostDeviceIds = 64;
 bool g_channelTaken[kSourceChannels] = {};
 constexpr std::size_t kDecodedBudget = 16u << 20;  // short clips decoded whole (songs stream)
 
@@ -670,6 +682,7 @@ void AudioSource::StartChannel() {
         st->Prime(std::move(d), std::move(block));
     }
     SongStreamer().Add(st);  // reading goes on now, before the mixer asks
+    Wake();
     Mix_RegisterEffect(ch, StreamEffect, StreamEffectDone, st.get());
     if (Mix_PlayChannel(ch, &g_silentChunk, -1) < 0) {
       Mix_UnregisterAllEffects(ch);
@@ -678,7 +691,7 @@ void AudioSource::StartChannel() {
       return;
     }
     stream_ = std::move(st);
-  } else if (Mix_PlayChannel(ch, chunk, loop ? -1 : 0) < 0) {
+  } else if (Wake(), Mix_PlayChannel(ch, chunk, loop ? -1 : 0) < 0) {
     LogWarning(std::string("Audio could not play: ") + Mix_GetError());
     return;
   }
@@ -710,8 +723,12 @@ void AudioSource::Pause() {
 void AudioSource::UnPause() {
   if (state_ != State::Paused) return;
   state_ = State::Playing;
-  if (channel_ >= 0 && g_device) Mix_Resume(channel_);
-  else StartChannel();
+  if (channel_ >= 0 && g_device) {
+    Wake();
+    Mix_Resume(channel_);
+  } else {
+    StartChannel();
+  }
 }
 
 void AudioSource::Stop() {
@@ -735,6 +752,7 @@ void AudioSource::PlayOneShot(const std::shared_ptr<AudioClip>& c) {
   }
   int ch = Mix_GroupAvailable(1);
   if (ch < 0) ch = Mix_GroupOldest(1);
+  Wake();
   if (ch >= 0 && Mix_PlayChannel(ch, chunk, 0) >= 0)
     Mix_Volume(ch, static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
 }
@@ -784,9 +802,15 @@ bool Audio::Init(bool headless, int frequency, int bufferFrames) {
   const int tries[] = {bufferFrames, bufferFrames * 2};
   bool open = false;
   for (int frames : tries) {
+    // SDL_mixer keeps its device's id to itself: it is the one that opens now.
+    bool before[kMostDeviceIds] = {};
+    for (SDL_AudioDeviceID id = 2; id < kMostDeviceIds; ++id) before[id] = SDL_GetAudioDeviceStatus(id) != SDL_AUDIO_STOPPED;
     if (Mix_OpenAudioDevice(frequency, MIX_DEFAULT_FORMAT, 2, frames, nullptr, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE) == 0) {
       open = true;
       g_requestedFrames = frames;
+      g_deviceId = 0;
+      for (SDL_AudioDeviceID id = 2; id < kMostDeviceIds && !g_deviceId; ++id)
+        if (!before[id] && SDL_GetAudioDeviceStatus(id) != SDL_AUDIO_STOPPED) g_deviceId = id;
       break;
     }
     LogWarning("Audio device refused " + Str(frequency) + " Hz with " + Str(frames) + "-frame buffers: " + Mix_GetError());
@@ -832,6 +856,8 @@ void Audio::Shutdown() {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
   }
   g_device = false;
+  g_deviceId = 0;
+  g_resting = false;
 }
 
 bool Audio::IsAudioDeviceReady() { return g_device; }
@@ -859,8 +885,21 @@ int Audio::frequency() { return g_device ? g_frequency : 0; }
 int Audio::bufferFrames() { return g_device ? g_requestedFrames : 0; }
 int Audio::mixedFrames() { return g_mixedBytes.load() / std::max(g_bytesPerFrame, 1); }
 
+bool Audio::mixerRunning() { return g_device && !g_resting; }
+
 void Audio::BeginFrame() {
   if (g_deterministic) DecodeWorker().WaitIdle();
+  // Nothing sounds (a tune's rest, between rewards): the mixer stops until something is
+  // started; the device goes on with silence of SDL's own.
+  if (g_device && g_deviceId && !g_resting) {
+    bool sounding = false;
+    for (const AudioSource* src : g_sources) sounding = sounding || (src->channel_ >= 0 && src->state_ == AudioSource::State::Playing);
+    for (int ch = kSourceChannels; ch < kTotalChannels && !sounding; ++ch) sounding = Mix_Playing(ch) != 0;
+    if (!sounding) {
+      g_resting = true;
+      SDL_PauseAudioDevice(g_deviceId, 1);
+    }
+  }
   // Window runs say once what period the mixer really runs at, when it is not the one asked.
   if (!g_deterministic && !g_reportedPeriod && g_device && mixedFrames() > 0) {
     g_reportedPeriod = true;

@@ -202,6 +202,10 @@ class Audio {
   static int bufferFrames();
   static int mixedFrames();
   static std::size_t DecodedBytes();
+  // Whether the mixer runs: from the first frame nothing sounds (no source playing, no
+  // one-shot left) until something is started, it does not, and the device plays
+  // silence of its own.
+  static bool mixerRunning();
 };
 
 }  // namespace eng

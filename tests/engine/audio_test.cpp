@@ -155,6 +155,52 @@ TEST(AudioStreaming, ASongPlaysFromItsFileWithoutBeingDecodedAndStopsWhenStopped
   Audio::SetPostMix(nullptr, nullptr);
 }
 
+// While nothing sounds the mixer does not run (the device plays SDL's own silence); a
+// song, a clip, a one-shot or a paused source played again starts it at once and is heard.
+TEST(AudioRest, TheMixerRestsWhileNothingSoundsAndWakesForWhatStarts) {
+  test::Harness h(false);
+  eng::SceneManager::Register(0, "Sound", [](eng::Scene& s) { s.CreateObject("Player").AddComponent<eng::AudioSource>(); });
+  h.Load("Sound");
+  auto* src = h.Find("Player")->GetComponent<eng::AudioSource>();
+  auto song = AudioClip::FromFile(test::WriteTone(h.home() + "/song.wav", 8.0), "song");
+  auto clip = AudioClip::FromFile(test::WriteTone(h.home() + "/clip.wav", 0.2), "clip");
+  clip->Preload();
+  h.Frames(1);
+  EXPECT_FALSE(Audio::mixerRunning()) << "a screen with nothing playing";
+  Audio::SetPostMix(CountLoud, nullptr);
+  const auto restsAgain = [&] {
+    for (int i = 0; i < 120 && Audio::mixerRunning(); ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));  // the mixer's own time to finish a clip
+      h.Frames(1);
+    }
+    return !Audio::mixerRunning();
+  };
+  src->SetClip(song);
+  src->Play();
+  EXPECT_TRUE(Audio::mixerRunning());
+  EXPECT_TRUE(LoudBuffersArrive(5));
+  src->Pause();
+  EXPECT_TRUE(restsAgain()) << "a paused song sounds nothing";
+  src->UnPause();
+  EXPECT_TRUE(Audio::mixerRunning());
+  EXPECT_TRUE(LoudBuffersArrive(5));
+  h.Frames(1);
+  EXPECT_TRUE(Audio::mixerRunning()) << "a song playing keeps it running";
+  src->Stop();
+  EXPECT_TRUE(restsAgain());
+  src->SetClip(clip);  // a clip that ends by itself
+  src->Play();
+  EXPECT_TRUE(LoudBuffersArrive(5));
+  EXPECT_TRUE(restsAgain());
+  src->PlayOneShot(clip);
+  EXPECT_TRUE(Audio::mixerRunning());
+  h.Frames(1);  // the mixer has 200 ms of it still to play
+  EXPECT_TRUE(Audio::mixerRunning()) << "a one-shot still sounding keeps it running";
+  EXPECT_TRUE(LoudBuffersArrive(5));
+  EXPECT_TRUE(restsAgain());
+  Audio::SetPostMix(nullptr, nullptr);
+}
+
 }  // namespace
 
 namespace {
