@@ -29,53 +29,36 @@ std::shared_ptr<eng::Texture> LoadPanel(panels::Panel p) { return LoadArt(panels
 
 int ButtonSheetLayer(int sheet) { return eng::Layers::NameToLayer(kSheetLayers[static_cast<std::size_t>(sheet)]); }
 
-eng::SpriteManager& ButtonSheetRenderer(eng::Scene& s, int sheet) {
-  const int layer = ButtonSheetLayer(sheet);
-  const std::string name(SpriteGlue::ManagerNameForLayer(layer));
-  if (eng::GameObject* o = s.FindAny(name))
-    if (auto* m = o->GetComponent<eng::SpriteManager>()) return *m;
-  eng::GameObject& o = s.CreateObject(name);
-  o.layer = layer;
-  auto& m = o.AddComponent<eng::SpriteManager>();
-  m.material.mainTexture = eng::Texture::Load(ArtPath(cells::SheetFileName(sheet).data()));
-  return m;
-}
-
 namespace {
 eng::GameObject& BuildSpriteButton(eng::Scene& s, std::string name, int face, eng::Vec2 centre, float width,
-                                   bool ownRenderer) {
+                                   bool onSheetLayer) {
   if (face < 0 || face >= cells::kFaceCount) {
     eng::LogError("Button " + name + ": no button face " + eng::Str(face) + "; it has no picture");
     eng::GameObject& o = s.CreateObject(std::move(name));
     o.transform().localPosition = {centre.x, centre.y, kButtonZ};
     return o;
   }
+  // A renderer of the face's own ("ButtonSheet<k>Face<f>"), shared by the buttons of that
+  // face: only its two cells of the sheet are kept, not the whole sheet (9 MB each).
   const int sheet = cells::SheetOf(face);
-  eng::SpriteManager* own = nullptr;
-  if (ownRenderer) {
-    // One per face: it keeps only that face's cells of the sheet.
-    std::string rname = "ButtonSheet" + std::to_string(sheet + 1) + "Face" + std::to_string(face);
-    eng::GameObject* ro = s.FindAny(rname);
-    if (!ro) {
-      // Its own renderer draws this button only: only its two cells are kept.
-      const cells::Pair pr = cells::FaceAt(face).pair;
-      const cells::Window a = cells::WindowOf(cells::NormalCell(pr)), b = cells::WindowOf(cells::PressedCell(pr));
-      const float u0 = std::min(a.u, b.u), v0 = std::min(a.v, b.v);
-      const float u1 = std::max(a.u + a.w, b.u + b.w), v1 = std::max(a.v + a.h, b.v + b.h);
-      ro = &s.CreateObject(rname);
-      ro->AddComponent<eng::SpriteManager>().material.mainTexture =
-          eng::Texture::Load(ArtPath(cells::SheetFileName(sheet).data()), {u0, v0, u1 - u0, v1 - v0});
-    }
-    own = ro->GetComponent<eng::SpriteManager>();
-  } else {
-    ButtonSheetRenderer(s, sheet);
+  std::string rname = "ButtonSheet" + std::to_string(sheet + 1) + "Face" + std::to_string(face);
+  eng::GameObject* ro = s.FindAny(rname);
+  if (!ro) {
+    const cells::Pair pr = cells::FaceAt(face).pair;
+    const cells::Window a = cells::WindowOf(cells::NormalCell(pr)), b = cells::WindowOf(cells::PressedCell(pr));
+    const float u0 = std::min(a.u, b.u), v0 = std::min(a.v, b.v);
+    const float u1 = std::max(a.u + a.w, b.u + b.w), v1 = std::max(a.v + a.h, b.v + b.h);
+    ro = &s.CreateObject(rname);
+    ro->AddComponent<eng::SpriteManager>().material.mainTexture =
+        eng::Texture::Load(ArtPath(cells::SheetFileName(sheet).data()), {u0, v0, u1 - u0, v1 - v0});
   }
+  eng::SpriteManager* own = ro->GetComponent<eng::SpriteManager>();
   const cells::Pair pair = cells::FaceAt(face).pair;
   const cells::CellPair& p = cells::PairOf(pair);
   const float height = width * static_cast<float>(p.h) / static_cast<float>(p.w);
 
   eng::GameObject& o = s.CreateObject(std::move(name));
-  if (!own) o.layer = ButtonSheetLayer(sheet);
+  if (onSheetLayer) o.layer = ButtonSheetLayer(sheet);
   o.transform().localPosition = {centre.x, centre.y, kButtonZ};
   CellComponents c = AddCellPair(o, pair);
   auto& glue = o.AddComponent<SpriteGlue>();
@@ -94,12 +77,12 @@ eng::GameObject& BuildSpriteButton(eng::Scene& s, std::string name, int face, en
 }  // namespace
 
 eng::GameObject& AddSpriteButtonObject(eng::Scene& s, std::string name, int face, eng::Vec2 centre, float width) {
-  return BuildSpriteButton(s, std::move(name), face, centre, width, false);
+  return BuildSpriteButton(s, std::move(name), face, centre, width, true);
 }
 
 eng::GameObject& AddSpriteButtonObjectOwnRenderer(eng::Scene& s, std::string name, int face, eng::Vec2 centre,
                                                   float width) {
-  return BuildSpriteButton(s, std::move(name), face, centre, width, true);
+  return BuildSpriteButton(s, std::move(name), face, centre, width, false);
 }
 
 eng::GameObject& AddSkinButtonObject(eng::Scene& s, std::string name, skins::Skin skin, eng::Vec2 centre,

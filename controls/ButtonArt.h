@@ -15,18 +15,17 @@
 
 namespace sg {
 
-// The layer whose renderer draws button sheet k on a menu screen.
+// The layer of button sheet k's buttons on a menu screen.
 int ButtonSheetLayer(int sheet);
-// The renderer of sheet k on this screen, made on first use.
-eng::SpriteManager& ButtonSheetRenderer(eng::Scene& s, int sheet);
 
 // An object at `centre` (layout pixels, z in front of the background) showing a face of
 // the cell table: a SpriteGlue `width` wide at the cell's proportions, its normal cell at
-// index 0 and its pressed cell at index 1, and a collider as big as the picture.
+// index 0 and its pressed cell at index 1, and a collider as big as the picture, on its
+// sheet's layer. The face is drawn by a renderer object of its own
+// ("ButtonSheet<k>Face<f>"), which keeps only the face's two cells of sheet k.
 eng::GameObject& AddSpriteButtonObject(eng::Scene& s, std::string name, int face, eng::Vec2 centre, float width);
-// The same, drawn by a renderer object of its own ("ButtonSheet<k>Face<f>", keeping only
-// that face's cells of sheet k), for screens whose
-// renderer layers are all taken (the playground's dancers).
+// The same on the default layer, for screens whose renderer layers are all taken (the
+// playground's dancers).
 eng::GameObject& AddSpriteButtonObjectOwnRenderer(eng::Scene& s, std::string name, int face, eng::Vec2 centre,
                                                   float width);
 // An object showing a skin's normal texture, with a collider as big as the picture;

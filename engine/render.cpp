@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
+#include <png.h>
 
 #include <algorithm>
 #include <atomic>
@@ -12,6 +13,8 @@
 #include <mutex>
 #include <cmath>
 #include <cstdio>
+#include <csetjmp>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <map>
@@ -806,9 +809,63 @@ Texture::~Texture() {
   std::erase(LiveTextures(), this);
 }
 
+namespace {
+
+// The part of a PNG at `path`, decoded row by row straight into the frame's pixel format
+// (ARGB8888, or RGB888 without alpha): rows below the part are never inflated, and
+// nothing of the picture outside the part is ever held. Null when libpng does not take
+// the file this way (an interlaced picture, a damaged one, one that changed size since it
+// was measured), for the whole decode to try.
+SDL_Surface* DecodePngRows(const std::string& path, int w, int h, const Texture::Rect& part) {
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return nullptr;
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png ? png_create_info_struct(png) : nullptr;
+  SDL_Surface* volatile out = nullptr;
+  std::uint8_t* volatile row = nullptr;
+  if (png && info && setjmp(png_jmpbuf(png)) == 0) {
+    png_init_io(png, f);
+    png_read_info(png, info);
+    const int type = png_get_color_type(png, info);
+    const bool alpha = (type & PNG_COLOR_MASK_ALPHA) || png_get_valid(png, info, PNG_INFO_tRNS);
+    if (static_cast<int>(png_get_image_width(png, info)) == w && static_cast<int>(png_get_image_height(png, info)) == h &&
+        png_get_interlace_type(png, info) == PNG_INTERLACE_NONE && part.x >= 0 && part.y >= 0 && part.w > 0 &&
+        part.h > 0 && part.x + part.w <= w && part.y + part.h <= h) {
+      // Bytes B, G, R, A: the frame's 32-bit pixels on a little-endian machine.
+      png_set_expand(png);
+      png_set_strip_16(png);
+      png_set_gray_to_rgb(png);
+      png_set_bgr(png);
+      if (!alpha) png_set_filler(png, 0xff, PNG_FILLER_AFTER);
+      png_read_update_info(png, info);
+      if (png_get_rowbytes(png, info) == static_cast<png_size_t>(w) * 4) {
+        row = static_cast<std::uint8_t*>(std::malloc(static_cast<std::size_t>(w) * 4));
+        out = SDL_CreateRGBSurfaceWithFormat(0, part.w, part.h, 32, alpha ? SDL_PIXELFORMAT_ARGB8888 : SDL_PIXELFORMAT_RGB888);
+        for (int y = 0; row && out && y < part.y + part.h; ++y) {
+          png_read_row(png, row, nullptr);
+          if (y >= part.y)
+            std::memcpy(static_cast<std::uint8_t*>(out->pixels) + static_cast<std::size_t>(y - part.y) * static_cast<std::size_t>(out->pitch),
+                        row + static_cast<std::size_t>(part.x) * 4, static_cast<std::size_t>(part.w) * 4);
+        }
+      }
+    }
+  } else if (out) {  // libpng gave up part-way
+    SDL_FreeSurface(out);
+    out = nullptr;
+  }
+  std::free(row);
+  png_destroy_read_struct(png ? &png : nullptr, info ? &info : nullptr, nullptr);
+  std::fclose(f);
+  return out;
+}
+
+}  // namespace
+
 SDL_Surface* Texture::DecodePartOf(const std::string& path, int w, int h, Rect part) {
   int nowW = 0, nowH = 0;  // measured again: the file may have changed since
   if (PngSize(path, nowW, nowH) && static_cast<std::int64_t>(nowW) * nowH > kMaxPicturePixels) return nullptr;
+  if (nowW == w && nowH == h)
+    if (SDL_Surface* rows = DecodePngRows(path, w, h, part)) return rows;
   SDL_Surface* s = IMG_Load(path.c_str());
   if (!s) return nullptr;
   // A file that changed size since it was first read is taken as it is now.
