@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <SDL_image.h>
+#include <png.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -541,6 +542,102 @@ TEST_F(RenderTest, APartOfAPictureIsAllThatIsKeptAndItsWindowsCountInTheWholePic
   EXPECT_TRUE(Near(Pixel(300, 300), kGreen));
   EXPECT_TRUE(Near(Pixel(255, 255), kGreen));
   EXPECT_TRUE(Near(Pixel(345, 345), kGreen));
+}
+
+namespace {
+
+// A 64 x 64 PNG of the kind given, as libpng writes it: quadrants red (top-left), green,
+// blue and white, the white one half see-through where the kind has alpha.
+struct PngKind {
+  const char* name;
+  int colorType, bitDepth;
+  bool interlaced, transparentIndex;
+};
+std::string WritePngOfKind(const std::string& path, const PngKind& k) {
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  png_init_io(png, f);
+  png_set_IHDR(png, info, 64, 64, k.bitDepth, k.colorType, k.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  const png_color palette[4] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 255}};
+  const png_byte alphas[4] = {255, 255, 255, 128};
+  if (k.colorType == PNG_COLOR_TYPE_PALETTE) png_set_PLTE(png, info, palette, 4);
+  if (k.transparentIndex) png_set_tRNS(png, info, alphas, 4, nullptr);
+  png_write_info(png, info);
+  if (k.bitDepth == 16) png_set_swap(png);  // our rows below are little-endian
+  const int channels = png_get_channels(png, info), bytes = k.bitDepth / 8 * channels;
+  std::vector<png_byte> rows(64 * 64 * static_cast<std::size_t>(bytes));
+  std::vector<png_bytep> at;
+  for (int y = 0; y < 64; ++y) {
+    for (int x = 0; x < 64; ++x) {
+      const int q = (y / 32) * 2 + x / 32;
+      png_byte* p = &rows[static_cast<std::size_t>((y * 64 + x) * bytes)];
+      const png_color c = palette[q];
+      const int a = alphas[q];
+      const bool gray = !(k.colorType & PNG_COLOR_MASK_COLOR) && k.colorType != PNG_COLOR_TYPE_PALETTE;
+      int v[4] = {gray ? (c.red + c.green + c.blue) / 3 : c.red, c.green, c.blue, a};
+      if (gray) v[1] = a;
+      if (k.colorType == PNG_COLOR_TYPE_PALETTE) {
+        p[0] = static_cast<png_byte>(q);
+        continue;
+      }
+      for (int i = 0; i < channels; ++i) {
+        if (k.bitDepth == 16) {
+          p[2 * i] = p[2 * i + 1] = static_cast<png_byte>(v[i]);
+        } else {
+          p[i] = static_cast<png_byte>(v[i]);
+        }
+      }
+    }
+    at.push_back(&rows[static_cast<std::size_t>(y * 64 * bytes)]);
+  }
+  png_write_image(png, at.data());
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  std::fclose(f);
+  return path;
+}
+
+}  // namespace
+
+// Whatever kind of PNG a picture is, the part kept of it shows what the whole would: its
+// colours, its see-through pixels, its place.
+TEST_F(RenderTest, APartOfAnyKindOfPngShowsWhatTheWholePictureWouldThere) {
+  const PngKind kinds[] = {
+      {"RGB", PNG_COLOR_TYPE_RGB, 8, false, false},          {"RGBA", PNG_COLOR_TYPE_RGBA, 8, false, false},
+      {"RGBA 16-bit", PNG_COLOR_TYPE_RGBA, 16, false, false}, {"palette", PNG_COLOR_TYPE_PALETTE, 8, false, false},
+      {"palette, tRNS", PNG_COLOR_TYPE_PALETTE, 8, false, true}, {"gray and alpha", PNG_COLOR_TYPE_GRAY_ALPHA, 8, false, false},
+      {"RGBA interlaced", PNG_COLOR_TYPE_RGBA, 8, true, false},
+  };
+  Quad("behind", {300, 300, 5}, kBlue).size = {400, 400};
+  int n = 0;
+  for (const PngKind& k : kinds) {
+    SCOPED_TRACE(k.name);
+    const std::string path = WritePngOfKind(h.home() + "/kind" + std::to_string(++n) + ".png", k);
+    const bool alpha = (k.colorType & PNG_COLOR_MASK_ALPHA) || k.transparentIndex;
+    const bool gray = k.colorType == PNG_COLOR_TYPE_GRAY_ALPHA;
+    // The two bottom quadrants, each kept as a part of its own and drawn 50 x 50 beside
+    // the other around (300, 300).
+    const eng::Color blue = gray ? eng::Color{0.33f, 0.33f, 0.33f, 1} : kBlue;
+    const eng::Color white = alpha ? eng::Color{0.5f, 0.5f, 1, 1} : eng::Color{1, 1, 1, 1};  // half see-through over blue
+    std::vector<eng::MeshRenderer*> quads;
+    for (float u : {0.0f, 0.5f}) {
+      auto& q = Quad(u == 0 ? "left" : "right", {u == 0 ? 275.0f : 325.0f, 300, 0}, {1, 1, 1, 1});
+      q.size = {50, 50};
+      q.uvLowerLeft = {u, 0};
+      q.uvSize = {0.5f, 0.5f};
+      q.material.mainTexture = eng::Texture::Load(path, {u, 0, 0.5f, 0.5f});
+      ASSERT_TRUE(q.material.mainTexture);
+      EXPECT_LT(q.material.mainTexture->bytes(), 64u * 64u * 4u / 3u);
+      quads.push_back(&q);
+    }
+    h.Frames(1);
+    EXPECT_TRUE(Near(Pixel(275, 300), blue)) << "the blue quadrant";
+    EXPECT_TRUE(Near(Pixel(325, 300), white)) << "the white quadrant";
+    for (auto* q : quads) q->gameObject().SetActive(false);
+    h.Frames(1);
+  }
 }
 
 TEST_F(RenderTest, APictureNoFrameDrawsLetsItsPixelsGoAndReadsThemAgainWhenShown) {
