@@ -206,6 +206,25 @@ void BuildRanges() {
   }
 }
 
+// The atlas's glyphs in one colour, as an ARGB8888 surface, from the coverage ImGui
+// keeps (one byte a pixel; its 32-bit copy is never made); null when there is none.
+SDL_Surface* AtlasSurface(ImU32 colour) {
+  unsigned char* alpha = nullptr;
+  int w = 0, h = 0;
+  ImGui::GetIO().Fonts->GetTexDataAsAlpha8(&alpha, &w, &h);
+  SDL_Surface* s = alpha ? SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888) : nullptr;
+  if (!s) return nullptr;
+  const Uint32 r = colour & 0xFF, gr = (colour >> 8) & 0xFF, b = (colour >> 16) & 0xFF, opacity = colour >> 24;  // ImGui's order
+  for (int y = 0; y < h; ++y) {
+    auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
+    for (int x = 0; x < w; ++x) {
+      const Uint32 a = alpha[y * w + x] * opacity / 255u;
+      row[x] = (a << 24) | (r << 16) | (gr << 8) | b;
+    }
+  }
+  return s;
+}
+
 // Rebuilds the atlas with every wanted font; between frames only.
 void BuildAtlas() {
   ImFontAtlas* atlas = ImGui::GetIO().Fonts;
@@ -243,18 +262,17 @@ void BuildAtlas() {
   for (Font& f : g.fonts)
     if (!f.font) f.font = fallback ? fallback : atlas->Fonts[0];
   atlas->Build();
+  // What the build read (each size's copy of its font file) is not needed again: a later
+  // build reads the files anew.
+  atlas->ClearInputData();
+  g.fontFiles.clear();
 
-  unsigned char* rgba = nullptr;
-  int w = 0, h = 0;
-  atlas->GetTexDataAsRGBA32(&rgba, &w, &h);
   FreeAtlasTexture();
-  if (SDL_Renderer* r = Render::sdlRenderer(); r && rgba) {
+  if (SDL_Renderer* r = Render::sdlRenderer()) {
     // In the frame's own pixel format, glyph copies need no conversion.
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(rgba, w, h, 32, w * 4, SDL_PIXELFORMAT_ABGR8888);
-    SDL_Surface* argb = s ? SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
+    SDL_Surface* argb = AtlasSurface(0xFFFFFFFFu);
     g.atlas = argb ? SDL_CreateTextureFromSurface(r, argb) : nullptr;
     if (argb) SDL_FreeSurface(argb);
-    if (s) SDL_FreeSurface(s);
     if (g.atlas) {
       SDL_SetTextureBlendMode(g.atlas, SDL_BLENDMODE_BLEND);
       g.atlasGeneration = Render::generation();
@@ -263,7 +281,7 @@ void BuildAtlas() {
     }
   }
   atlas->SetTexID(reinterpret_cast<ImTextureID>(g.atlas));
-  g.atlasDirty = false;  // its pixels stay, for the tinted copies
+  g.atlasDirty = false;  // its coverage stays, for the tinted copies
 }
 
 // The font of that size and weight, or the nearest one the atlas holds.
@@ -1237,20 +1255,9 @@ constexpr std::size_t kMaxTints = 8;  // more colours than that are modulated co
 SDL_Texture* TintedAtlas(ImU32 colour) {
   for (const Tint& t : g.tints)
     if (t.colour == colour) return t.texture;
-  unsigned char* rgba = nullptr;
-  int w = 0, h = 0;
-  ImGui::GetIO().Fonts->GetTexDataAsRGBA32(&rgba, &w, &h);
-  if (g.tints.size() >= kMaxTints || !rgba) return nullptr;
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (g.tints.size() >= kMaxTints) return nullptr;
+  SDL_Surface* s = AtlasSurface(colour);
   if (!s) return nullptr;
-  const SDL_Color c = ToSdl(colour);
-  for (int y = 0; y < h; ++y) {
-    auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
-    for (int x = 0; x < w; ++x) {
-      const Uint32 alpha = rgba[(y * w + x) * 4 + 3] * c.a / 255u;
-      row[x] = (alpha << 24) | (Uint32{c.r} << 16) | (Uint32{c.g} << 8) | c.b;
-    }
-  }
   SDL_Texture* t = SDL_CreateTextureFromSurface(Render::sdlRenderer(), s);
   SDL_FreeSurface(s);
   if (!t) return nullptr;
