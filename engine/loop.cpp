@@ -32,6 +32,9 @@ bool g_mouseDown = false;
 int g_inputEvents = 0;  // input events taken since the window loop last looked
 // The window loop: running, and whether the frame it runs follows one that took input.
 bool g_running = false, g_followUp = false;
+constexpr double kTrimAfterLoadSeconds = 1;
+constexpr double kTrimEverySeconds = 10;
+double g_trimAt = 0;  // when the heap is next trimmed (Now())
 std::unordered_map<SDL_FingerID, int> g_fingers;  // SDL finger -> our finger id (0 is the mouse)
 
 // Window pixels to layout pixels with the origin at the bottom-left, through the same
@@ -339,7 +342,17 @@ void Engine::Frame() {
     }
     s->DestroyPending();
   }
-  if (SceneManager::ApplyPendingLoad()) g_shownScene = nullptr;
+  if (SceneManager::ApplyPendingLoad()) {
+    g_shownScene = nullptr;
+    g_trimAt = std::min(g_trimAt, Now() + kTrimAfterLoadSeconds);
+  }
+  // The heap's free pages go back to the system (glibc keeps them otherwise: 7 MB after
+  // start-up, 9 MB after a few songs): a second after a screen opened, once the last one's
+  // pieces are gone and the new one's decoded, and every 10 s (a trim takes under 1 ms).
+  if (!Platform::isHeadless() && Now() >= g_trimAt) {
+    g_trimAt = Now() + kTrimEverySeconds;
+    malloc_trim(0);
+  }
   Prefs::CommitFrame(Time::realtimeSinceStartup());
 }
 
