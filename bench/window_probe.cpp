@@ -8,7 +8,8 @@
 // run, and the machine's load.
 //
 //   start-up     exec -> the settled main menu, as its pixels show it (batches of 5)
-//   still menu   a share of one core over 10 s, its tune playing and in the tune's rest
+//   still        a share of one core over 10 s: the main menu, its tune playing; the
+//                playground between rewards, where nothing sounds
 //   memory       resident on the settled main menu and playground, and the run's peak,
 //                with 24 imported songs and 24 recordings in the slots
 //   presses      key or click -> the first loud buffer handed to the device: timed play
@@ -30,6 +31,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -158,19 +160,53 @@ class Run {
     return {};
   }
 
-  double CpuSeconds() const {
-    std::ifstream f("/proc/" + std::to_string(pid_) + "/stat");
-    std::string s((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-    const auto close = s.rfind(')');
-    if (close == std::string::npos) return 0;
-    std::istringstream in(s.substr(close + 2));
-    std::string field;
-    double utime = 0, stime = 0;
-    for (int i = 0; i < 13 && in >> field; ++i) {
-      if (i == 11) utime = std::atof(field.c_str());
-      if (i == 12) stime = std::atof(field.c_str());
+  // Processor time of the program's threads so far, to the nanosecond (the scheduler's
+  // count: /proc's ticks of 10 ms are too coarse for a share under 1 %).
+  double CpuSeconds(const char* thread = nullptr) const {
+    double ns = 0;
+    std::error_code ec;
+    for (const auto& task : fs::directory_iterator("/proc/" + std::to_string(pid_) + "/task", ec)) {
+      std::string name;
+      std::getline(std::ifstream(task.path() / "comm"), name);
+      if (thread && name.rfind(thread, 0) != 0) continue;
+      std::ifstream f(task.path() / "schedstat");
+      double onCpu = 0;
+      if (f >> onCpu) ns += onCpu;
     }
-    return (utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
+    return ns / 1e9;
+  }
+
+  // With SG_PROBE_DEBUG: where its resident memory is, by mapping.
+  void ShowMemory() const {
+    if (!std::getenv("SG_PROBE_DEBUG")) return;
+    std::ifstream f("/proc/" + std::to_string(pid_) + "/smaps");
+    std::map<std::string, long> kb;
+    std::string line, name;
+    while (std::getline(f, line)) {
+      if (!line.empty() && std::isxdigit(static_cast<unsigned char>(line[0])) && line.find('-') < 16) {
+        std::istringstream in(line);
+        std::string range, perms, offset, dev, inode;
+        in >> range >> perms >> offset >> dev >> inode;
+        std::getline(in, name);
+        name.erase(0, name.find_first_not_of(' '));
+        if (name.empty()) name = "[anonymous]";
+      } else if (line.rfind("Rss:", 0) == 0) {
+        kb[name] += std::atol(line.c_str() + 4);
+      }
+    }
+    std::vector<std::pair<long, std::string>> top;
+    for (auto& [n, k] : kb) top.emplace_back(k, n);
+    std::sort(top.rbegin(), top.rend());
+    long total = 0;
+    for (std::size_t i = 0; i < top.size(); ++i) {
+      total += top[i].first;
+      std::fprintf(stderr, "  %6ld KB %s\n", top[i].first, top[i].second.c_str());
+    }
+    std::fprintf(stderr, "  %6ld KB in all\n", total);
+    if (std::getenv("SG_PROBE_TRIM")) {
+      std::system(("gdb -p " + std::to_string(pid_) + " -batch -ex 'call (int)malloc_trim(0)' -ex 'call (void)malloc_stats()' >/dev/null 2>&1").c_str());
+      std::fprintf(stderr, "  after a trim: %.1f MB\n", MemoryMB("VmRSS:"));
+    }
   }
 
   // VmRSS or VmHWM, in MB.
@@ -391,6 +427,8 @@ std::vector<Target> PrepareSongs(const std::string& home, std::vector<std::strin
   if (!songfiles::WriteTone(music + "/before.wav", 60, kToneHz, why)) std::fprintf(stderr, "%s\n", why.c_str());
   custom("before.wav", "Before");
   for (const std::string& ext : songfiles::Extensions()) {
+    if (const char* only = std::getenv("SG_PROBE_FORMATS"); only && ("," + std::string(only) + ",").find("," + ext + ",") == std::string::npos)
+      continue;
     const std::string file = "song." + ext;
     if (!songfiles::WriteTone(music + "/" + file, 30, 9000, why)) {
       std::fprintf(stderr, "window probe: no %s song: %s\n", ext.c_str(), why.c_str());
@@ -499,55 +537,67 @@ void StartUp(int batches) {
 }
 
 // [SECTION] A still main menu, and its memory
-// The share of one core a run takes over `seconds`; also checks that its device kept a
-// real device's pace meanwhile.
-double CpuShare(Run& run, double seconds) {
-  const double a = run.CpuSeconds();
-  const std::int64_t t0 = NowNs();
-  const std::uint64_t p0 = run.log().periods.load();
-  SleepMs(seconds * 1000);
-  const double wall = static_cast<double>(NowNs() - t0) / 1e9;
-  const double pace = static_cast<double>(run.log().periods.load() - p0) / wall;
-  if (std::abs(pace * static_cast<double>(kPeriodNs) / 1e9 - 1) > 0.02)
-    std::printf("  (the device ran %.0f buffers a second, not %.0f)\n", pace, 1e9 / static_cast<double>(kPeriodNs));
-  return 100.0 * (run.CpuSeconds() - a) / wall;
+// The shares of one core that two runs take over the same stretches of time (so both
+// see the same machine), `times` stretches of `seconds`: the medians, in %. Also checks
+// that each device kept a real device's pace meanwhile.
+std::pair<double, double> CpuShares(Run& a, Run& b, double seconds = 10, int times = 3) {
+  std::vector<double> as, bs, audio;
+  for (int i = 0; i < times; ++i) {
+    const double a0 = a.CpuSeconds(), b0 = b.CpuSeconds(), s0 = a.CpuSeconds("SDLAudioP");
+    const std::uint64_t p0 = a.log().periods.load();
+    const std::int64_t t0 = NowNs();
+    SleepMs(seconds * 1000);
+    const double wall = static_cast<double>(NowNs() - t0) / 1e9;
+    as.push_back(100.0 * (a.CpuSeconds() - a0) / wall);
+    bs.push_back(100.0 * (b.CpuSeconds() - b0) / wall);
+    audio.push_back(100.0 * (a.CpuSeconds("SDLAudioP") - s0) / wall);
+    const double pace = static_cast<double>(a.log().periods.load() - p0) / wall;
+    if (std::abs(pace * static_cast<double>(kPeriodNs) / 1e9 - 1) > 0.02)
+      std::printf("  (the device ran %.0f buffers a second, not %.0f)\n", pace, 1e9 / static_cast<double>(kPeriodNs));
+  }
+  std::printf("  (of which SDL's playback thread: %.3f %%; each stretch: %.3f / %.3f, %.3f / %.3f, ...)\n",
+              Percentile(audio, 0.5), as[0], bs[0], as.size() > 1 ? as[1] : 0.0, bs.size() > 1 ? bs[1] : 0.0);
+  return {Percentile(as, 0.5), Percentile(bs, 0.5)};
 }
 
-void StillMenu() {
-  const std::string home = NewHome("menu");
-  std::vector<std::string> prefs;
-  PrepareSongs(home, prefs);
-  SetPrefs(home, prefs);
-  double floorCpu = 0, floorRss = 0;
+void Still() {
+  Run floor({g_paths.floor}, {}, "still-floor");
+  SettledMs(floor, "sdl floor", 1.0);
+  const double floorRss = floor.MemoryMB("VmRSS:");
   {
-    Run floor({g_paths.floor}, {}, "menu-floor");
-    SettledMs(floor, "sdl floor", 1.0);
-    SleepMs(1000);
-    floorCpu = CpuShare(floor, 10);
-    floorRss = floor.MemoryMB("VmRSS:");
-  }
-  Run run(ProgramArgs(home), {}, "menu");
-  SettledMs(run, "switchgroove", 3.0);
-  double load = Load();
-  const bool tune = Lately(run.log(), 200, false) == false;
-  const double playing = CpuShare(run, 10);
-  Note("still main menu, its tune playing, 10 s", "<= 1.2 x floor", Fmt("%.2f %% of a core", playing) +
-       (tune ? "" : " (no tune heard)"), Fmt("%.2f %%", floorCpu), load);
-  Note("resident memory, settled main menu", "< 64 MB", Fmt("%.1f MB", run.MemoryMB("VmRSS:")), Fmt("%.1f MB", floorRss),
-       load);
-  // The tune's rest: the tune is over and the next one waits.
-  if (WaitUntil([&] { return Lately(run.log(), 1000, false); }, 60)) {
-    load = Load();
-    const double rest = CpuShare(run, 10);
-    Note("still main menu, the tune's rest, 10 s", "<= 1.2 x floor", Fmt("%.2f %% of a core", rest), Fmt("%.2f %%", floorCpu),
+    const std::string home = NewHome("menu");
+    std::vector<std::string> prefs;
+    PrepareSongs(home, prefs);
+    SetPrefs(home, prefs);
+    Run run(ProgramArgs(home), {}, "menu");
+    SettledMs(run, "switchgroove", 3.0);
+    const double load = Load();
+    const bool tune = !Lately(run.log(), 200, false);
+    const auto [menu, bare] = CpuShares(run, floor);
+    Note("still main menu, its tune playing (3 x 10 s)", "<= 1.2 x floor",
+         Fmt("%.3f %% of a core", menu) + Fmt(" (%.2f x)", menu / bare) + (tune ? "" : ", no tune heard"),
+         Fmt("%.3f %%", bare), load);
+    Note("resident memory, settled main menu", "< 64 MB", Fmt("%.1f MB", run.MemoryMB("VmRSS:")), Fmt("%.1f MB", floorRss),
          load);
-    Note("resident memory, main menu in the tune's rest", "< 64 MB", Fmt("%.1f MB", run.MemoryMB("VmRSS:")),
-         Fmt("%.1f MB", floorRss), load);
-  } else {
-    Note("still main menu, the tune's rest", "<= 1.2 x floor", "the tune never rested in 60 s", "", Load());
+    Note("resident memory, the main menu's peak", "< 80 MB", Fmt("%.1f MB", run.MemoryMB("VmHWM:")), Fmt("%.1f MB", floorRss),
+         load);
   }
-  Note("resident memory, main menu's peak", "< 80 MB", Fmt("%.1f MB", run.MemoryMB("VmHWM:")), Fmt("%.1f MB", floorRss),
-       load);
+  // Timed play between rewards: the song paused, nothing sounds and the mixer rests (the
+  // decorations still move, so frames go on).
+  const std::string timed = NewHome("rest");
+  SetPrefs(timed, {"string AutoStartPlayback True", "int DynamicGameModeKey 4", "float ReinforcementTimeKey 1"});
+  Run run(ProgramArgs(timed), {}, "rest");
+  Window w = g_display->Find("switchgroove");
+  SettledMs(run, "switchgroove", 3.0);
+  g_display->Aim(w);
+  g_display->Key(true);
+  SleepMs(40);
+  g_display->Key(false);
+  WaitUntil([&] { return Lately(run.log(), 1000, false); }, 10);
+  const double load = Load();
+  const auto [rest, bare] = CpuShares(run, floor, 10, 1);
+  Note("playground between rewards, nothing sounding, 10 s", "(mixer at rest)", Fmt("%.3f %% of a core", rest),
+       Fmt("%.3f %%", bare), load);
 }
 
 // [SECTION] Presses
@@ -601,6 +651,7 @@ void TimedPresses(int presses, const FloorPresses& floor) {
        load);
   std::vector<double> click = FromQuiet(run, Press::Click, presses, 9, 150);
   Note("click -> first loud buffer, timed play", "median <= 5, p99 <= 8 ms", Ms(click), Ms(floor.click), Load());
+  run.ShowMemory();
   Note("resident memory, settled playground (timed play)", "< 64 MB", Fmt("%.1f MB", run.MemoryMB("VmRSS:")), "", load);
 }
 
@@ -656,6 +707,7 @@ void ChosenSongs(int rounds, const FloorPresses& floor) {
          Ms(floor.key), load);
   Note("press -> first loud buffer, a song playing, every kind", "median <= 5, p99 <= 8 ms",
        Ms(all) + (missed ? " (" + std::to_string(missed) + " unheard)" : ""), Ms(floor.key), load);
+  run.ShowMemory();
   Note("resident memory, settled playground, after every kind played", "< 64 MB", Fmt("%.1f MB", run.MemoryMB("VmRSS:")),
        "", Load());
   Note("resident memory, the run's peak", "< 80 MB", Fmt("%.1f MB", run.MemoryMB("VmHWM:")), "", Load());
@@ -728,7 +780,7 @@ int main(int argc, char** argv) {
   g_display = &display;
   std::printf("%-58s %-26s %-30s %-30s %s\n", "figure", "goal", "measured", "floor (bare SDL)", "load");
   if (wanted("startup")) StartUp(batches);
-  if (wanted("menu")) StillMenu();
+  if (wanted("still")) Still();
   if (wanted("presses") || wanted("chosen")) {
     FloorPresses floor = FloorPressRun(presses);
     if (wanted("presses")) TimedPresses(presses, floor);
