@@ -55,7 +55,7 @@ WINDOW = $(if $(DISPLAY),,xvfb-run -a -s "-screen 0 1280x1024x24")
 
 bench: build
 	./$(BUILD_DIR)/bench/switchgroove_bench
-	$(WINDOW) ./$(BUILD_DIR)/bench/press_latency_probe
+	./$(BUILD_DIR)/bench/soak_probe
 	$(WINDOW) ./$(BUILD_DIR)/bench/window_probe
 
 clean:

@@ -11,7 +11,8 @@
 //   still        a share of one core over 10 s: the main menu, its tune playing; the
 //                playground between rewards, where nothing sounds
 //   memory       resident on the settled main menu and playground, and the run's peak,
-//                with 24 imported songs and 24 recordings in the slots
+//                with 24 imported songs and 24 recordings in the slots (with songs that
+//                FFmpeg reads played, and without)
 //   presses      key or click -> the first loud buffer handed to the device: timed play
 //                (the preset song and the click); user-chooses-song play with a song
 //                already playing before each press, the next one imported in each format,
@@ -410,7 +411,8 @@ struct Target {
   std::string title, name;  // the playlist entry
 };
 
-std::vector<Target> PrepareSongs(const std::string& home, std::vector<std::string>& prefs) {
+std::vector<Target> PrepareSongs(const std::string& home, std::vector<std::string>& prefs,
+                                 const std::vector<std::string>& formats = songfiles::Extensions()) {
   const std::string music = home + "/music";
   const std::string recordings = home + "/ozrik-media-an/Songs";
   fs::create_directories(music);
@@ -426,9 +428,7 @@ std::vector<Target> PrepareSongs(const std::string& home, std::vector<std::strin
   std::string why;
   if (!songfiles::WriteTone(music + "/before.wav", 60, kToneHz, why)) std::fprintf(stderr, "%s\n", why.c_str());
   custom("before.wav", "Before");
-  for (const std::string& ext : songfiles::Extensions()) {
-    if (const char* only = std::getenv("SG_PROBE_FORMATS"); only && ("," + std::string(only) + ",").find("," + ext + ",") == std::string::npos)
-      continue;
+  for (const std::string& ext : formats) {
     const std::string file = "song." + ext;
     if (!songfiles::WriteTone(music + "/" + file, 30, 9000, why)) {
       std::fprintf(stderr, "window probe: no %s song: %s\n", ext.c_str(), why.c_str());
@@ -560,10 +560,13 @@ std::pair<double, double> CpuShares(Run& a, Run& b, double seconds = 10, int tim
   return {Percentile(as, 0.5), Percentile(bs, 0.5)};
 }
 
+double g_floorRss = 0;  // the bare program's, from the still part
+
 void Still() {
   Run floor({g_paths.floor}, {}, "still-floor");
   SettledMs(floor, "sdl floor", 1.0);
   const double floorRss = floor.MemoryMB("VmRSS:");
+  g_floorRss = floorRss;
   {
     const std::string home = NewHome("menu");
     std::vector<std::string> prefs;
@@ -651,6 +654,7 @@ void TimedPresses(int presses, const FloorPresses& floor) {
        load);
   std::vector<double> click = FromQuiet(run, Press::Click, presses, 9, 150);
   Note("click -> first loud buffer, timed play", "median <= 5, p99 <= 8 ms", Ms(click), Ms(floor.click), Load());
+  SleepMs(12000);  // settled: the dancers' cells gone, the heap trimmed
   run.ShowMemory();
   Note("resident memory, settled playground (timed play)", "< 64 MB", Fmt("%.1f MB", run.MemoryMB("VmRSS:")), "", load);
 }
@@ -707,10 +711,39 @@ void ChosenSongs(int rounds, const FloorPresses& floor) {
          Ms(floor.key), load);
   Note("press -> first loud buffer, a song playing, every kind", "median <= 5, p99 <= 8 ms",
        Ms(all) + (missed ? " (" + std::to_string(missed) + " unheard)" : ""), Ms(floor.key), load);
+  SleepMs(12000);  // settled: the dancers' cells gone, the heap trimmed
   run.ShowMemory();
-  Note("resident memory, settled playground, after every kind played", "< 64 MB", Fmt("%.1f MB", run.MemoryMB("VmRSS:")),
+  Note("resident memory, settled playground, every kind played (FFmpeg in)", "< 64 MB", Fmt("%.1f MB", run.MemoryMB("VmRSS:")),
        "", Load());
-  Note("resident memory, the run's peak", "< 80 MB", Fmt("%.1f MB", run.MemoryMB("VmHWM:")), "", Load());
+  Note("resident memory, that run's peak", "< 80 MB", Fmt("%.1f MB", run.MemoryMB("VmHWM:")), "", Load());
+}
+
+// Memory as a user whose songs libsndfile reads gets it (FFmpeg, for AAC and WMA, brings
+// its libraries in): 24 imported songs and 24 recordings in the slots, every song of the
+// playlist played, the screen then left to settle.
+void Memory(double floorRss) {
+  const std::string home = NewHome("memory");
+  std::vector<std::string> prefs = {"string AutoStartPlayback True", "int DynamicGameModeKey 2"};
+  const std::vector<std::string> formats = {"wav", "aiff", "flac", "ogg", "opus", "mp3"};
+  const std::vector<Target> targets = PrepareSongs(home, prefs, formats);
+  SetPrefs(home, prefs);
+  Run run(ProgramArgs(home), {}, "memory");
+  Window w = g_display->Find("switchgroove");
+  SettledMs(run, "switchgroove", 3.0);
+  g_display->Aim(w);
+  for (std::size_t i = 0; i < 2 * targets.size() + 1; ++i) {
+    Send(Press::Key, true);
+    SleepMs(40);
+    Send(Press::Key, false);
+    SleepMs(600);
+  }
+  SleepMs(12000);
+  run.ShowMemory();
+  const double load = Load();
+  Note("resident memory, settled playground, every song played", "< 64 MB", Fmt("%.1f MB", run.MemoryMB("VmRSS:")),
+       Fmt("%.1f MB", floorRss), load);
+  Note("resident memory, the run's peak (start-up included)", "< 80 MB", Fmt("%.1f MB", run.MemoryMB("VmHWM:")),
+       Fmt("%.1f MB", floorRss), load);
 }
 
 // [SECTION] Frames
@@ -787,6 +820,7 @@ int main(int argc, char** argv) {
     if (wanted("chosen")) ChosenSongs(rounds, floor);
   }
   if (wanted("frames")) Frames();
+  if (wanted("memory")) Memory(g_floorRss);
   if (!std::getenv("SG_PROBE_KEEP")) fs::remove_all(g_paths.work);
   return 0;
 }
