@@ -640,6 +640,32 @@ TEST_F(RenderTest, APartOfAnyKindOfPngShowsWhatTheWholePictureWouldThere) {
   }
 }
 
+// Every pixel of a kept part is the picture's own pixel at its place: a 32 x 32 picture
+// whose red grows with its column and green with its row, its middle kept and drawn 1:1.
+TEST_F(RenderTest, AKeptPartHoldsEachPixelOfThePictureAtItsPlace) {
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 32, 32, 32, SDL_PIXELFORMAT_RGB888);
+  for (int y = 0; y < 32; ++y)
+    for (int x = 0; x < 32; ++x)
+      static_cast<Uint32*>(s->pixels)[y * (s->pitch / 4) + x] = SDL_MapRGB(s->format, 8 * x, 8 * y, 0x80);
+  const std::string path = h.home() + "/ramp.png";
+  ASSERT_EQ(IMG_SavePNG(s, path.c_str()), 0);
+  SDL_FreeSurface(s);
+  auto& q = Quad("ramp", {300, 300, 0}, {1, 1, 1, 1});
+  q.size = {16, 16};
+  q.uvLowerLeft = {0.25f, 0.25f};
+  q.uvSize = {0.5f, 0.5f};
+  q.material.mainTexture = eng::Texture::Load(path, {0.25f, 0.25f, 0.5f, 0.5f});
+  ASSERT_TRUE(q.material.mainTexture);
+  h.Frames(1);
+  // The quad spans 292..307 across and up; its top row is the picture's row 8.
+  for (int j = 0; j < 16; ++j)
+    for (int i = 0; i < 16; ++i) {
+      const eng::Color c = Pixel(292 + i, 307 - j);
+      EXPECT_NEAR(c.r, 8 * (8 + i) / 255.0f, 0.012f) << "column " << i << ", row " << j;
+      EXPECT_NEAR(c.g, 8 * (8 + j) / 255.0f, 0.012f) << "column " << i << ", row " << j;
+    }
+}
+
 TEST_F(RenderTest, APictureNoFrameDrawsLetsItsPixelsGoAndReadsThemAgainWhenShown) {
   auto tex = eng::Texture::Load(WriteQuadrants(h.home() + "/pic.png", 64));
   EXPECT_FALSE(tex->resident());
