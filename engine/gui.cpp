@@ -206,7 +206,7 @@ bool Gui::Init() {
   ImGuiIO& io = ImGui::GetIO();
   io.IniFilename = nullptr;  // no imgui.ini next to the program
   io.LogFilename = nullptr;
-  io.BackendPlatformName = io.BackendRendererName = "switchgroove";
+  io.BackendPlatformName = io.BackendRendererName = "eng";
   io.BackendFlags |= ImGuiBackendFlags_RendererHasVtxOffset;
   for (std::size_t i = 0; i < std::size(kKeys); ++i) io.KeyMap[kKeys[i].key] = static_cast<int>(i + 1);
   if (!Platform::isHeadless()) {
@@ -250,7 +250,7 @@ void Gui::BeginFrame() {
   ImGui::NewFrame();
   ImGui::SetNextWindowPos(ImVec2(0, 0));
   ImGui::SetNextWindowSize(ImVec2(kW, kH));
-  ImGui::Begin("##switchgroove-screen", nullptr, kHostFlags);
+  ImGui::Begin("##screen", nullptr, kHostFlags);
   g.inFrame = true;
   g.component = nullptr;
   g.skin = nullptr;

@@ -409,7 +409,7 @@ Rect Gui::BeginWindow(int id, Rect r, std::string_view title, std::string_view s
   ImGui::PushStyleColor(ImGuiCol_WindowBg, ToU32(st.background));
   ImGui::PushStyleColor(ImGuiCol_Border, ToU32(st.border));
   char name[40];
-  std::snprintf(name, sizeof name, "##switchgroove-window-%d", id);
+  std::snprintf(name, sizeof name, "##window-%d", id);
   ImGui::Begin(name, nullptr,
                ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoMove |
                    ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoScrollbar |
@@ -457,7 +457,7 @@ Vec2 Gui::BeginScrollView(Rect position, Vec2 scrollPosition, Rect viewRect, boo
   // The caller's position wins when it moved it; otherwise the view keeps its own scrolling.
   if (!(scrollPosition == mem->returned)) ImGui::SetNextWindowScroll(ImVec2(scrollPosition.x, scrollPosition.y));
   char name[40];
-  std::snprintf(name, sizeof name, "##switchgroove-scroll-%08x", id);
+  std::snprintf(name, sizeof name, "##scroll-%08x", id);
   ImGui::BeginChildEx(name, id, bb.GetSize(), false, flags);
   Vec2 now{ImGui::GetScrollX(), ImGui::GetScrollY()};
   mem->returned = now;

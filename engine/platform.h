@@ -57,7 +57,7 @@ class Platform {
   static const std::string& screenOrientation() { return screenOrientation_; }
   static void KeepScreenAwake(bool on);
   // A screen asks for a resolution; the layout is always 1024 x 768 (letterboxed in a
-  // window), and a window run does not leave the teacher's window size for it.
+  // window), and a window run does not leave the user's window size for it.
   static void SetResolution(int width, int height, bool fullscreen);
   static ScreenResolution requestedResolution() { return resolution_; }
   static bool screenKeptAwake() { return keepAwake_; }

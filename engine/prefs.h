@@ -2,7 +2,7 @@
 // memory and committed to SQLite in one transaction at the end of each frame that
 // changed them (and at exit), so a kill loses at most the frame in progress.
 //
-// The teacher's settings are never thrown away: only a file that SQLite finds damaged is
+// Settings are never thrown away: only a file that SQLite finds damaged is
 // moved aside (never deleted), after every row that can still be read went into a fresh
 // store. A store path that is not a regular file (a FIFO) is refused at once. A store that is busy, locked, read-only or unreadable is
 // kept as it is; the run goes on with what could be read, keeps its changes in memory,

@@ -8,7 +8,7 @@
 //
 // A frame is first listed (DrawFrame), then drawn (Present) only where it differs from
 // the picture already shown: a still screen costs no drawing at all, and in software a
-// dancer's step redraws only the rectangles it touches. In software, sprite cells drawn
+// sprite's step redraws only the rectangles it touches. In software, sprite cells drawn
 // at another size are scaled once and kept at their drawn size.
 //
 // Pictures loaded from files are decoded when a frame first needs them (several at once,
@@ -50,7 +50,7 @@ class Texture {
   // A PNG (or any format SDL2_image reads); null with an error line when it can't be
   // read. Its decoding starts now, off the main thread, and the first frame that draws
   // it takes the pixels; with `decodeNow` off it waits for that frame (pictures that a
-  // screen shows only now and then, as the dancers of one group).
+  // screen shows only now and then, as one of several sheets that take turns).
   static std::shared_ptr<Texture> Load(const std::string& path);
   static std::shared_ptr<Texture> Load(const std::string& path, Window part, bool decodeNow = true);
   // A copy of a surface the caller made (text, pictures drawn in code); null on failure.
