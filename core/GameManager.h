@@ -4,6 +4,18 @@
 //
 // Sections of GameManager.cpp: state and start-up, settings, song playback, timed and
 // momentary play, playlist player and release-required play, playlist store, scenes.
+//
+// Index:
+// [SECTION] Types
+// [SECTION] Static state (one copy for the run)
+// [SECTION] Instance state; the scene sets the public fields marked "scene".
+// [SECTION] Per-frame handlers
+// [SECTION] Settings
+// [SECTION] Song playback
+// [SECTION] Timed and momentary play
+// [SECTION] Playlist player and release-required play
+// [SECTION] Playlist store
+// [SECTION] Scenes
 #pragma once
 #include <memory>
 #include <string>

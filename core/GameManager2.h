@@ -4,6 +4,17 @@
 // a reinforcement period, or the next playlist song. It plays preset songs only.
 // Where it behaves as GameManager does, it calls GameManager; what it does otherwise is
 // written here, and its differences are listed at the top of GameManager2.cpp.
+//
+// Index:
+// [SECTION] Types: GameManager's own, so the two can never disagree
+// [SECTION] Static state: this class's own, for the run
+// [SECTION] Instance state; the scene sets the public fields marked "scene".
+// [SECTION] Handlers (the fixed step runs them)
+// [SECTION] Routines and switch events
+// [SECTION] Songs
+// [SECTION] Settings: GameManager's, but for the track getter's and the mode setter's log lines
+// [SECTION] Playlist store, on this class's lists
+// [SECTION] Scenes
 #pragma once
 #include <memory>
 #include <string>

@@ -19,6 +19,12 @@
 // is listed by LastFrame() (the scripted driver's `dump gui`).
 //
 // Calls outside a GUI pass, or before Init, draw nothing and return the value given.
+//
+// Index:
+// [SECTION] Styles and skins
+// [SECTION] Controls
+// [SECTION] The pass (the frame loop calls these)
+// [SECTION] What the last frame drew
 #pragma once
 #include <cstdint>
 #include <memory>

@@ -3,8 +3,18 @@
 #include <algorithm>
 #include <cctype>
 
+// Index:
+// [SECTION] State
+// [SECTION] Keys and mouse buttons
+// [SECTION] What the frame will take
+// [SECTION] The frame's input
+// [SECTION] Shielded touches
+// [SECTION] Reset and key names
+
 namespace eng {
 namespace {
+// [SECTION] State
+
 struct KeyState {
   std::string name;
   bool held = false, down = false, up = false;
@@ -55,6 +65,8 @@ KeyState& FindOrAdd(std::string_view name) {
 }
 }  // namespace
 
+// [SECTION] Keys and mouse buttons
+
 bool Input::GetKey(std::string_view name) {
   KeyState* k = Find(name);
   return k && k->held;
@@ -80,6 +92,8 @@ bool Input::mouseSeen() { return g_mouseSeen; }
 float Input::mouseWheel() { return g_wheel; }
 const std::string& Input::text() { return g_text; }
 
+// [SECTION] What the frame will take
+
 void Input::QueueKey(std::string_view name, bool down) { g_keyQueue.push_back({std::string(name), down}); }
 void Input::QueueTouch(int fingerId, TouchPhase phase, Vec2 position) {
   g_touchQueue.push_back({fingerId, phase, position});
@@ -98,6 +112,8 @@ bool Input::AnyHeldOrQueued() {
     if (k.held) return true;
   return g_mouseHeld[0] || g_mouseHeld[1] || g_mouseHeld[2];
 }
+
+// [SECTION] The frame's input
 
 void Input::BeginFrame() {
   for (auto& k : g_keys) k.down = k.up = false;
@@ -172,6 +188,8 @@ void Input::BeginFrame() {
   g_mouseQueue.clear();
 }
 
+// [SECTION] Shielded touches
+
 void Input::ShieldTouches(const void* owner, Rect area) {
   for (auto& s : g_shields)
     if (s.first == owner) {
@@ -190,6 +208,8 @@ bool Input::TouchShielded(Vec2 position) {
     if (s.second.Contains(position)) return true;
   return false;
 }
+
+// [SECTION] Reset and key names
 
 void Input::Reset() {
   g_shields.clear();

@@ -15,6 +15,11 @@
 #include "engine/platform.h"
 #include "engine/time.h"
 
+// Index:
+// [SECTION] The capture
+// [SECTION] Devices
+// [SECTION] Recording
+
 namespace eng {
 namespace {
 

@@ -9,6 +9,12 @@
 #include "engine/scene.h"
 #include "engine/time.h"
 
+// Index:
+// [SECTION] Object
+// [SECTION] Transform
+// [SECTION] Component
+// [SECTION] GameObject
+
 namespace eng {
 namespace {
 std::unordered_set<std::uint64_t>& Live() {

@@ -1,4 +1,10 @@
 // Scene objects and their components: names, layers, active flags, transforms, lifecycle.
+//
+// Index:
+// [SECTION] Object and Ref
+// [SECTION] Transform
+// [SECTION] Component
+// [SECTION] GameObject
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -15,6 +21,8 @@ namespace eng {
 
 class GameObject;
 class Scene;
+
+// [SECTION] Object and Ref
 
 // Anything that can be destroyed while others still point at it.
 class Object {
@@ -48,6 +56,8 @@ class Ref {
   std::uint64_t id_ = 0;
 };
 
+// [SECTION] Transform
+
 class Transform {
  public:
   explicit Transform(GameObject& owner) : owner_(&owner) {}
@@ -74,6 +84,8 @@ class Transform {
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
 };
+
+// [SECTION] Component
 
 class Component : public Object {
  public:
@@ -122,6 +134,8 @@ class Component : public Object {
   std::vector<Routine> stopped_;
   bool ResumeRoutines(std::uint64_t frame, double gameTime, double realTime);
 };
+
+// [SECTION] GameObject
 
 class GameObject : public Object {
  public:

@@ -7,6 +7,13 @@
 #include "engine/platform.h"
 #include "engine/scene.h"
 
+// Index:
+// [SECTION] Layers
+// [SECTION] Plane
+// [SECTION] Colliders
+// [SECTION] Camera
+// [SECTION] Casts
+
 namespace eng {
 namespace {
 

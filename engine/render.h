@@ -19,6 +19,13 @@
 // then the lower priority (a sprite's `drawLayerPriority`; 0 for quads and text), then
 // creation order (renderer, then sprite). Consecutive items of one texture are drawn in
 // one geometry call.
+//
+// Index:
+// [SECTION] Textures
+// [SECTION] Quads and renderers
+// [SECTION] Sprite sheets
+// [SECTION] Text
+// [SECTION] The frame
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -37,6 +44,8 @@ struct SDL_Texture;
 struct SDL_Renderer;
 
 namespace eng {
+
+// [SECTION] Textures
 
 // A picture in video memory. Loaded textures are cached by path for the run.
 class Texture {
@@ -127,6 +136,8 @@ class Texture {
   void Release();
   static void MakeResident(std::vector<Texture*>& wanted);
 };
+
+// [SECTION] Quads and renderers
 
 struct Material {
   std::shared_ptr<Texture> mainTexture;  // none: a flat quad of `color`

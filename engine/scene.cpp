@@ -9,6 +9,10 @@
 #include "engine/log.h"
 #include "engine/time.h"
 
+// Index:
+// [SECTION] Scene
+// [SECTION] SceneManager
+
 namespace eng {
 
 // [SECTION] Scene

@@ -10,11 +10,18 @@
 
 #include "engine/log.h"
 
+// Index:
+// [SECTION] The fonts found
+// [SECTION] Faces for characters
+// [SECTION] Sizes and characters
+
 namespace eng {
 namespace {
 
 constexpr const char* kFontRegular = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 constexpr const char* kFontBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+
+// [SECTION] The fonts found
 
 struct State {
   std::mutex lock;
@@ -108,6 +115,8 @@ const FontFace* LookUp(State& s, char32_t c, bool bold) {
 
 }  // namespace
 
+// [SECTION] Faces for characters
+
 const FontFace& Fonts::Main(bool bold) {
   State& s = S();
   std::lock_guard<std::mutex> hold(s.lock);
@@ -141,6 +150,8 @@ const FontFace& Fonts::For(char32_t c, bool bold) {
   }
   return *it->second;
 }
+
+// [SECTION] Sizes and characters
 
 int Fonts::ShrinkFloor(int size, int minSize) {
   const int floor = minSize > 0 ? minSize : std::max(kReadablePx, (size * 3 + 4) / 5);

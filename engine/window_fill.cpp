@@ -12,8 +12,14 @@
 
 #include "engine/log.h"
 
+// Index:
+// [SECTION] The X11 window
+// [SECTION] Filling the screen
+
 namespace eng {
 namespace {
+
+// [SECTION] The X11 window
 
 struct Place {
   int x = 0, y = 0, w = 0, h = 0;
@@ -76,6 +82,8 @@ Place PlaceOf(Display* d, Window w, Window root) {
 }
 
 }  // namespace
+
+// [SECTION] Filling the screen
 
 bool WindowFill::Needed(SDL_Window* window) {
   Display* d = nullptr;
