@@ -5,6 +5,7 @@
 #include <iostream>
 #include <string>
 
+#include "app/names.h"
 #include "app/script.h"
 #include "engine/log.h"
 #include "engine/loop.h"
@@ -25,6 +26,7 @@ static void Usage() {
 int main(int argc, char** argv) {
   const auto runStart = std::filesystem::file_time_type::clock::now();
   eng::EngineConfig cfg;
+  cfg.names = app::Names();
   std::string script;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];

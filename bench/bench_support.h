@@ -5,6 +5,7 @@
 #include <fstream>
 #include <string>
 
+#include "app/names.h"
 #include "engine/log.h"
 #include "engine/loop.h"
 #include "engine/platform.h"
@@ -19,6 +20,7 @@ inline std::string StartHeadless() {
   eng::Platform::SetAssetPath(SG_ASSET_DIR);
   sg::RegisterScenes();
   eng::EngineConfig cfg;
+  cfg.names = app::Names();
   cfg.headless = true;
   cfg.home = home;
   eng::Engine::Init(cfg);

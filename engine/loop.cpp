@@ -4,6 +4,7 @@
 #include <malloc.h>
 
 #include <algorithm>
+#include <cassert>
 #include <unordered_map>
 
 #include "engine/audio.h"
@@ -195,6 +196,13 @@ bool Engine::Init(const EngineConfig& cfg) {
   // decoding threads from holding heaps of their own.
   mallopt(M_MMAP_THRESHOLD, 256 * 1024);
   mallopt(M_ARENA_MAX, 2);
+  const AppNames& names = cfg.names;
+  if (names.name.empty() || names.prefsFile.empty() || names.logFile.empty() || names.lockFile.empty()) {
+    assert(!"EngineConfig::names: the app gives its name and its files");
+    LogError("The runtime was started without the app's name and files");
+    return false;
+  }
+  Platform::SetAppNames(names);
   Platform::SetHeadless(cfg.headless);
   if (!cfg.home.empty()) Platform::SetHome(cfg.home);
   if (cfg.headless) {
@@ -208,10 +216,10 @@ bool Engine::Init(const EngineConfig& cfg) {
   // One running copy per home folder: a second one reads the store and writes nothing.
   bool sole = !cfg.openPrefs || Platform::ClaimDataFolder();
   if (!cfg.headless) {
-    // A teacher does not watch a terminal: the debug lines go to a file, the terminal
+    // A user does not watch a terminal: the debug lines go to a file, the terminal
     // shows what went wrong.
     SetConsoleLevel(cfg.verbose ? LogLevel::Log : LogLevel::Warning);
-    std::string logPath = Platform::persistentDataPath() + "/log.txt";
+    std::string logPath = Platform::persistentDataPath() + "/" + names.logFile;
     if (sole && !OpenLogFile(logPath, kLogFileBytes)) LogWarning("The log file " + logPath + " could not be opened");
   }
   if (!sole) {
@@ -231,7 +239,7 @@ bool Engine::Init(const EngineConfig& cfg) {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     // Full screen is set before the window is first shown, by the manager or by us.
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (cfg.fullscreen ? SDL_WINDOW_HIDDEN : 0);
-    g_window = SDL_CreateWindow("switchgroove", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, Platform::kScreenWidth,
+    g_window = SDL_CreateWindow(names.name.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, Platform::kScreenWidth,
                                 Platform::kScreenHeight, flags);
     if (!g_window) {
       LogError(std::string("The window could not open: ") + SDL_GetError());
@@ -246,7 +254,7 @@ bool Engine::Init(const EngineConfig& cfg) {
   Gui::Init();
   Audio::Init(cfg.headless, cfg.audioFrequency, cfg.audioBufferFrames);
   if (cfg.openPrefs)
-    Prefs::Open(Platform::persistentDataPath() + "/prefs.sqlite", sole ? Prefs::Access::ReadWrite : Prefs::Access::ReadOnly);
+    Prefs::Open(Platform::persistentDataPath() + "/" + names.prefsFile, sole ? Prefs::Access::ReadWrite : Prefs::Access::ReadOnly);
   g_lastCounter = SDL_GetPerformanceCounter();
   g_init = true;
   return true;

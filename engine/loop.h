@@ -3,9 +3,12 @@
 #pragma once
 #include <string>
 
+#include "engine/platform.h"
+
 namespace eng {
 
 struct EngineConfig {
+  AppNames names;          // the app's: Init refuses to start without its name and files
   bool headless = false;   // no window, dummy audio, fixed 1/60 s frames
   std::string home;        // empty: from the environment
   bool openPrefs = true;

@@ -11,6 +11,7 @@
 
 namespace eng {
 namespace {
+AppNames g_names;
 std::string g_home;
 std::string g_assets;
 int g_lockFd = -1;
@@ -26,6 +27,9 @@ std::string ExeDir() {
 }
 }  // namespace
 
+void Platform::SetAppNames(AppNames names) { g_names = std::move(names); }
+const AppNames& Platform::appNames() { return g_names; }
+
 void Platform::SetHome(std::string dir) {
   while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
   g_home = std::move(dir);
@@ -33,13 +37,14 @@ void Platform::SetHome(std::string dir) {
 
 const std::string& Platform::home() {
   if (g_home.empty()) {
-    if (const char* h = std::getenv("SWITCHGROOVE_HOME"); h && *h) {
+    const char* h = g_names.homeVariable.empty() ? nullptr : std::getenv(g_names.homeVariable.c_str());
+    if (h && *h) {
       SetHome(h);
     } else if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) {
-      SetHome(std::string(x) + "/switchgroove");
+      SetHome(std::string(x) + "/" + g_names.name);
     } else {
       const char* u = std::getenv("HOME");
-      SetHome(std::string(u && *u ? u : ".") + "/.local/share/switchgroove");
+      SetHome(std::string(u && *u ? u : ".") + "/.local/share/" + g_names.name);
     }
   }
   return g_home;
@@ -52,7 +57,7 @@ bool Platform::ClaimDataFolder() {
   ReleaseDataFolder();
   std::error_code ec;
   std::filesystem::create_directories(persistentDataPath(), ec);
-  std::string path = persistentDataPath() + "/running.lock";
+  std::string path = persistentDataPath() + "/" + g_names.lockFile;
   int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
   if (fd < 0) fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
   // A folder where not even a lock file can be made has no store to protect.
@@ -78,7 +83,8 @@ void Platform::ReleaseDataFolder() {
 
 std::string Platform::assetPath() {
   if (g_assets.empty()) {
-    if (const char* a = std::getenv("SWITCHGROOVE_ASSETS"); a && *a) g_assets = a;
+    const char* a = g_names.assetsVariable.empty() ? nullptr : std::getenv(g_names.assetsVariable.c_str());
+    if (a && *a) g_assets = a;
     else g_assets = ExeDir() + "/assets";
   }
   return g_assets;

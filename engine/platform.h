@@ -7,6 +7,17 @@
 
 namespace eng {
 
+// What the runtime calls the app it runs and the files it keeps for it: the app gives
+// them (EngineConfig::names) and the runtime knows none of its own.
+struct AppNames {
+  std::string name;            // the window's title and the home's folder under $XDG_DATA_HOME
+  std::string homeVariable;    // the environment variable that names the home, if set
+  std::string assetsVariable;  // the one that names the folder of the app's clips and pictures
+  std::string prefsFile;       // in the data folder: the preference store,
+  std::string logFile;         // a window run's log,
+  std::string lockFile;        // and the lock one running copy holds
+};
+
 struct ScreenResolution {
   int width = 0, height = 0;
   bool fullscreen = false;
@@ -14,7 +25,10 @@ struct ScreenResolution {
 
 class Platform {
  public:
-  // The user's home for this app: --home, $SWITCHGROOVE_HOME, else the XDG data folder.
+  static void SetAppNames(AppNames names);
+  static const AppNames& appNames();
+  // The user's home for this app: --home, the app's home variable, else its folder in the
+  // XDG data folder.
   static void SetHome(std::string dir);
   static const std::string& home();
   // Where the preference store and the app's own data live: <home>/data.
@@ -27,7 +41,8 @@ class Platform {
   // writes nothing under its home. True before any claim and after the release.
   static bool OwnsDataFolder() { return ownsDataFolder_; }
   static void SetOwnsDataFolderForTests(bool owns) { ownsDataFolder_ = owns; }
-  // The folder of the app's own clips and pictures.
+  // The folder of the app's own clips and pictures: set, else the app's assets variable,
+  // else "assets" beside the program.
   static std::string assetPath();
   static void SetAssetPath(std::string dir);
 

@@ -21,7 +21,7 @@
 namespace eng {
 namespace {
 
-// What a song can be: past these the file is taken for no sound at all.
+// What a sound file can be: past these the file is taken for no sound at all.
 constexpr int kMostFileChannels = 64;
 constexpr int kLowestRate = 1000, kHighestRate = 384000;
 // A length past a day is no length: libsndfile gives its largest count when it cannot tell.
@@ -117,7 +117,7 @@ class SndfileDecoder final : public SoundDecoder {
 
  protected:
   long ReadNative(short* out, long frames, std::string*) override {
-    // A song that breaks off part-way ends there: what libsndfile read is what it had.
+    // A file that breaks off part-way ends there: what libsndfile read is what it had.
     const sf_count_t got = file_ ? sf_readf_short(file_, out, frames) : 0;
     return got > 0 ? static_cast<long>(got) : 0;
   }
@@ -188,7 +188,7 @@ class FfmpegDecoder final : public SoundDecoder {
     if (reader_) api_->close(reader_);
   }
 
-  // False when FFmpeg does not take the file as a song.
+  // False when FFmpeg does not take the file as sound.
   bool Start(std::string* why) {
     int channels = 0, rate = 0;
     std::int64_t frames = 0;

@@ -44,7 +44,7 @@ class SoundDecoder {
   // Up to `frames` frames, interleaved over channels(): 0 at the end, -1 with `error`
   // when the file breaks off.
   long Read(short* out, long frames, SoundError* error);
-  // Back to the first frame (a looping song); false with `error` when it cannot be.
+  // Back to the first frame (a looping clip); false with `error` when it cannot be.
   bool Rewind(SoundError* error);
 
  protected:

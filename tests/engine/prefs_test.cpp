@@ -16,6 +16,7 @@
 #include <fstream>
 #include <limits>
 
+#include "app/names.h"
 #include "engine/loop.h"
 #include "engine/notices.h"
 #include "engine/platform.h"
@@ -71,6 +72,7 @@ std::string NoticeText() {
 
 void StartEngine(const std::string& home) {
   eng::EngineConfig cfg;
+  cfg.names = app::Names();
   cfg.headless = true;
   cfg.home = home;
   eng::Engine::Init(cfg);
@@ -131,6 +133,7 @@ TEST(Prefs, ADamagedStoreIsMovedAsideAndTheRunStartsEmpty) {
   }
   fs::remove(DbPath(h) + "-wal");
   eng::EngineConfig cfg;
+  cfg.names = app::Names();
   cfg.headless = true;
   cfg.home = h.home();
   eng::Engine::Init(cfg);
@@ -313,6 +316,7 @@ TEST(Prefs, AKillDuringWritesLosesNothingCommitted) {
   ASSERT_GE(pid, 0);
   if (pid == 0) {
     eng::EngineConfig cfg;
+    cfg.names = app::Names();
     cfg.headless = true;
     cfg.home = home;
     eng::Engine::Init(cfg);
@@ -333,6 +337,7 @@ TEST(Prefs, AKillDuringWritesLosesNothingCommitted) {
   waitpid(pid, &status, 0);
   ASSERT_TRUE(fs::exists(home + "/ready"));
   eng::EngineConfig cfg;
+  cfg.names = app::Names();
   cfg.headless = true;
   cfg.home = home;
   eng::Engine::Init(cfg);

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/names.h"
 #include "engine/loop.h"
 #include "engine/physics.h"
 #include "engine/scene.h"
@@ -71,6 +72,7 @@ class WindowFillTest : public ::testing::Test {
 
   void Start(bool fullscreen) {
     eng::EngineConfig cfg;
+    cfg.names = app::Names();
     cfg.home = home_;
     cfg.fullscreen = fullscreen;
     ASSERT_TRUE(eng::Engine::Init(cfg));

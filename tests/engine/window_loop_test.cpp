@@ -14,6 +14,7 @@
 #include <string>
 #include <thread>
 
+#include "app/names.h"
 #include "engine/input.h"
 #include "engine/log.h"
 #include "engine/loop.h"
@@ -110,6 +111,7 @@ TEST(WindowLoop, ARealKeyThroughTheServerIsTakenAndItsFrameDrawn) {
     watch->quad = &quad;
   });
   eng::EngineConfig cfg;
+  cfg.names = app::Names();
   cfg.home = home;
   ASSERT_TRUE(eng::Engine::Init(cfg));
   eng::SceneManager::LoadImmediately(0);
@@ -191,6 +193,7 @@ TEST(WindowLoop, TheWindowShowsEachFrameWhenOnlyItsChangesAreSent) {
     blinker->transform().localPosition = {800, 600, 0};
   });
   eng::EngineConfig cfg;
+  cfg.names = app::Names();
   cfg.home = home;
   ASSERT_TRUE(eng::Engine::Init(cfg));
   eng::SceneManager::LoadImmediately(0);

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <string>
 
+#include "app/names.h"
 #include "engine/log.h"
 #include "engine/loop.h"
 #include "engine/platform.h"
@@ -23,6 +24,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   g_path = std::string(dir) + "/picture.png";
   eng::SetConsoleLog(false);
   eng::EngineConfig cfg;
+  cfg.names = app::Names();
   cfg.headless = true;
   cfg.home = dir;
   cfg.openPrefs = false;

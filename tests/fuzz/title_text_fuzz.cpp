@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "app/names.h"
 #include "engine/gui.h"
 #include "engine/loop.h"
 #include "engine/physics.h"
@@ -40,6 +41,7 @@ eng::TextMesh* g_mesh = nullptr;
 
 void Start() {
   eng::EngineConfig cfg;
+  cfg.names = app::Names();
   cfg.headless = true;
   cfg.openPrefs = false;
   cfg.home = "/tmp/sg-title-text-fuzz";

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "app/names.h"
 #include "engine/input.h"
 #include "engine/physics.h"
 #include "engine/loop.h"
@@ -35,6 +36,7 @@ Harness::Harness(bool registerAppScenes) : registerApp_(registerAppScenes) {
 
 void Harness::Start() {
   eng::EngineConfig cfg;
+  cfg.names = app::Names();
   cfg.headless = true;
   cfg.home = home_;
   eng::Engine::Init(cfg);
