@@ -31,10 +31,6 @@ using eng::Log;
 using eng::Prefs;
 using eng::Str;
 
-namespace {
-std::string Key(const char* prefix, int n, const char* suffix) { return prefix + std::to_string(n) + suffix; }
-}  // namespace
-
 bool ReadPresetNumber(const std::string& s, int* n) {
   if (s.size() >= 4) return false;
   std::size_t b = 0, e = s.size();
@@ -766,13 +762,16 @@ void RefreshEditor(int whichScene) {
   if (whichScene >= 0 && whichScene <= 2 && GameManager::playlistRefresh[whichScene])
     GameManager::playlistRefresh[whichScene]();
 }
-void DeletePlaylistKeys() {
+}  // namespace
+
+std::string GameManager::Key(const char* prefix, int n, const char* suffix) { return prefix + std::to_string(n) + suffix; }
+
+void GameManager::DeletePlaylistKeys() {
   for (int k = 1; k <= 24; ++k) {
     Prefs::DeleteKey(Key("PlaylistSong", k, "Title"));
     Prefs::DeleteKey(Key("PlaylistSong", k, "Name"));
   }
 }
-}  // namespace
 
 void GameManager::ReloadPlaylist() {
   myPlayListName.clear();

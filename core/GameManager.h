@@ -198,6 +198,10 @@ class GameManager : public eng::Component {
   eng::Routine ReleaseRequiredSwitchPlay();
 
   // [SECTION] Playlist store
+  // A numbered preference key: "CustomSong", 24, "Title" give "CustomSong24Title".
+  static std::string Key(const char* prefix, int n, const char* suffix);
+  // The stored playlist's 24 title and name keys go.
+  static void DeletePlaylistKeys();
   static void ReloadPlaylist();
   static void CheckSongListForDuplicates(const std::string& songTitle, const std::string& songName,
                                          int newPlaylistTotal, int whichScene);

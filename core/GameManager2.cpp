@@ -35,10 +35,6 @@ using eng::Log;
 using eng::Prefs;
 using eng::Str;
 
-namespace {
-std::string Key(const char* prefix, int n, const char* suffix) { return prefix + std::to_string(n) + suffix; }
-}  // namespace
-
 // [SECTION] State and start-up
 
 void GameManager2::ResetStatics() {
@@ -75,10 +71,10 @@ void GameManager2::Start() {
   myPlayListName.clear();
   myPlayListTitle.clear();
   for (int k = 1; k <= 24; ++k) {
-    const std::string title = Key("PlaylistSong", k, "Title");
+    const std::string title = GameManager::Key("PlaylistSong", k, "Title");
     if (!Prefs::HasKey(title)) continue;
     if (k <= 6) Log("Song" + Str(k) + " Key Exists");
-    myPlayListName.push_back(Prefs::GetString(Key("PlaylistSong", k, "Name")));
+    myPlayListName.push_back(Prefs::GetString(GameManager::Key("PlaylistSong", k, "Name")));
     myPlayListTitle.push_back(Prefs::GetString(title));
   }
   playlistCountGM = static_cast<int>(myPlayListTitle.size());
@@ -87,7 +83,7 @@ void GameManager2::Start() {
 
   myCustomSongTitle.clear();
   for (int n = 24; n <= 47; ++n)
-    if (Prefs::HasKey(Key("CustomSong", n, "Title"))) myCustomSongTitle.push_back(Prefs::GetString(Key("CustomSong", n, "Title")));
+    if (Prefs::HasKey(GameManager::Key("CustomSong", n, "Title"))) myCustomSongTitle.push_back(Prefs::GetString(GameManager::Key("CustomSong", n, "Title")));
   customSongCountGM = static_cast<int>(myCustomSongTitle.size());
   Log("GM says customSongCountGM = " + Str(customSongCountGM));
 
@@ -259,7 +255,7 @@ void GameManager2::PlaySelectedSong() {
     }
   } else {
     customTrackSelected = true;
-    customSongToPlay = Prefs::GetString(Key("CustomSong", track, "Name"));
+    customSongToPlay = Prefs::GetString(GameManager::Key("CustomSong", track, "Name"));
     Log("About to play custom song " + customSongToPlay);
   }
   SongTitle::newTitle = true;
@@ -313,9 +309,9 @@ void GameManager2::PlayTrack(int track, bool asPlaySong) {
     }
   } else {
     customTrackSelected = true;
-    customSongToPlay = Prefs::GetString(Key("CustomSong", track, "Name"));
+    customSongToPlay = Prefs::GetString(GameManager::Key("CustomSong", track, "Name"));
     if (asPlaySong) Log("About to play custom song " + customSongToPlay);
-    customSongTitle = Prefs::GetString(Key("CustomSong", track, "Title"));
+    customSongTitle = Prefs::GetString(GameManager::Key("CustomSong", track, "Title"));
     title = customSongTitle;
   }
   if (asPlaySong) Prefs::SetString("SongTitleForGUI", title);
@@ -370,12 +366,6 @@ void GameManager2::ResetGameState() {
 // [SECTION] Playlist store
 
 namespace {
-void DeletePlaylistKeys() {
-  for (int k = 1; k <= 24; ++k) {
-    Prefs::DeleteKey(Key("PlaylistSong", k, "Title"));
-    Prefs::DeleteKey(Key("PlaylistSong", k, "Name"));
-  }
-}
 // The preset and custom editors; the recorded one is not refreshed from here.
 void RefreshEditor(int whichScene) {
   if ((whichScene == 0 || whichScene == 1) && GameManager::playlistRefresh[whichScene])
@@ -407,13 +397,13 @@ void GameManager2::UpdatePlaylistArray(int whichScene) {
   Log("UpdatePlaylistArray myPlayListName.Count = " + Str(static_cast<int>(myPlayListName.size())));
   playlistCountGM = Prefs::GetInt("PlaylistTotal", 0);
   Log("playlistCountGM = " + Str(playlistCountGM));
-  DeletePlaylistKeys();
+  GameManager::DeletePlaylistKeys();
   if (playlistCountGM >= 1 && playlistCountGM <= 24) {
     // Never past the lists: a stored total larger than them writes what they hold.
     const int count = std::min<int>(playlistCountGM, static_cast<int>(std::min(myPlayListTitle.size(), myPlayListName.size())));
     for (int k = 1; k <= count; ++k) {
-      Prefs::SetString(Key("PlaylistSong", k, "Title"), myPlayListTitle[static_cast<std::size_t>(k - 1)]);
-      Prefs::SetString(Key("PlaylistSong", k, "Name"), myPlayListName[static_cast<std::size_t>(k - 1)]);
+      Prefs::SetString(GameManager::Key("PlaylistSong", k, "Title"), myPlayListTitle[static_cast<std::size_t>(k - 1)]);
+      Prefs::SetString(GameManager::Key("PlaylistSong", k, "Name"), myPlayListName[static_cast<std::size_t>(k - 1)]);
     }
   }
   RefreshEditor(whichScene);
@@ -423,7 +413,7 @@ void GameManager2::DeletePlaylistArray(int whichScene) {
   Prefs::SetInt("PlaylistTotal", 0);
   myPlayListTitle.clear();
   myPlayListName.clear();
-  DeletePlaylistKeys();
+  GameManager::DeletePlaylistKeys();
   Log("DeletePlaylistArray Called in GM");
   Log("DeletePlaylistArray Playlist Array Name Count from GM = " + Str(static_cast<int>(myPlayListName.size())));
   playlistCountGM = static_cast<int>(myPlayListName.size());
