@@ -2,8 +2,9 @@
 // frame; it plays the songs, times the rewards, steps the playlist, keeps the settings
 // and the playlist store, and loads the screens. Its static state lives for the run.
 //
-// Sections of GameManager.cpp: state and start-up, settings, song playback, timed and
-// momentary play, playlist player and release-required play, playlist store, scenes.
+// Its sections are written in GameManager.cpp (state and start-up, settings, scenes),
+// GameManagerPlayback.cpp (song playback, timed and momentary play) and
+// GameManagerPlaylist.cpp (playlist player and release-required play, playlist store).
 //
 // Index:
 // [SECTION] Types
