@@ -125,11 +125,11 @@ constexpr int kSourceChannels = 24;  // reserved: each playing source owns one
 constexpr int kTotalChannels = 40;   // the rest serve one-shots
 constexpr SDL_AudioDeviceID kMostDeviceIds = 64;
 bool g_channelTaken[kSourceChannels] = {};
-constexpr std::size_t kDecodedBudget = 16u << 20;  // short clips decoded whole (songs stream)
+constexpr std::size_t kDecodedBudget = 16u << 20;  // short clips decoded whole (long ones stream)
 
-// An Ogg Vorbis file's length from its first and last pages, without a decoder: the
-// app's 24 songs are measured at start-up in well under a millisecond. 0 when the file
-// is not such a file.
+// An Ogg Vorbis file's length from its first and last pages, without a decoder: two
+// dozen long clips are measured at start-up in well under a millisecond. 0 when the
+// file is not such a file.
 float OggVorbisLength(const std::string& path) {
   std::FILE* f = std::fopen(path.c_str(), "rb");
   if (!f) return 0;
@@ -173,11 +173,11 @@ float HeaderLength(const std::string& path) {
 }  // namespace
 
 // [SECTION] Streams
-// A song plays from its file, read a little ahead of the mixer on a thread of its own:
+// A long clip plays from its file, read a little ahead of the mixer on a thread of its own:
 // it starts within a mixer period or two of the press and holds no more than its ring
 // in memory. The mixer pulls it through an effect on the source's channel, which plays
 // a looping silent chunk underneath.
-class SongStream {
+class StreamedClip {
  public:
   static constexpr std::size_t kRingBytes = 1u << 16;  // about 340 ms at 48 kHz stereo
   std::string path;
@@ -188,7 +188,7 @@ class SongStream {
   SoundError error;  // why it failed: written before `failed`, read after it
 
   // A decoder already open on the file, with the first block it read: the first play of
-  // a song loaded from outside starts on it without opening the file again. The block
+  // a clip loaded from outside starts on it without opening the file again. The block
   // goes into the ring now (before the stream is handed to its thread), so the mixer's
   // next period has it, however late that thread wakes.
   void Prime(std::unique_ptr<SoundDecoder> decoder, std::vector<short> firstBlock) {
@@ -231,7 +231,7 @@ class SongStream {
       }
       if (fileDone_) return false;
       if (free < 4096) return true;
-      // The first read is small, so the song starts at once; later ones fill the ring.
+      // The first read is small, so the clip starts at once; later ones fill the ring.
       const long want = write_.load() == 0 ? 512 : 2048;
       SoundError why;
       const long got = decoder_->Read(decoded_.data(), want, &why);
@@ -255,7 +255,7 @@ class SongStream {
     }
   }
 
-  ~SongStream() {
+  ~StreamedClip() {
     if (conv_) SDL_FreeAudioStream(conv_);
   }
 
@@ -307,7 +307,7 @@ namespace {
 
 class Streamer {
  public:
-  void Add(std::shared_ptr<SongStream> s) {
+  void Add(std::shared_ptr<StreamedClip> s) {
     {
       std::lock_guard lk(mu_);
       if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });
@@ -331,7 +331,7 @@ class Streamer {
 
  private:
   void Run() {
-    std::vector<std::shared_ptr<SongStream>> work;
+    std::vector<std::shared_ptr<StreamedClip>> work;
     std::unique_lock lk(mu_);
     while (!stop_) {
       work = streams_;
@@ -339,7 +339,7 @@ class Streamer {
       for (auto& s : work) s->Fill();
       work.clear();
       lk.lock();
-      std::erase_if(streams_, [](const std::shared_ptr<SongStream>& s) { return s->stopped || s->failed; });
+      std::erase_if(streams_, [](const std::shared_ptr<StreamedClip>& s) { return s->stopped || s->failed; });
       // The ring lasts about 340 ms: looking again every 20 ms keeps it full.
       if (streams_.empty()) cv_.wait(lk, [this] { return stop_ || !streams_.empty(); });
       else cv_.wait_for(lk, std::chrono::milliseconds(20));
@@ -347,12 +347,12 @@ class Streamer {
   }
   std::mutex mu_;
   std::condition_variable cv_;
-  std::vector<std::shared_ptr<SongStream>> streams_;
+  std::vector<std::shared_ptr<StreamedClip>> streams_;
   std::thread thread_;
   bool stop_ = false;
 };
 
-Streamer& SongStreamer() {
+Streamer& ClipStreamer() {
   static Streamer s;
   return s;
 }
@@ -362,11 +362,11 @@ Uint8 g_silence[4096] = {};
 Mix_Chunk g_silentChunk{1, g_silence, sizeof g_silence, MIX_MAX_VOLUME};
 
 void StreamEffect(int, void* stream, int len, void* udata) {
-  static_cast<SongStream*>(udata)->Pull(static_cast<Uint8*>(stream), len);
+  static_cast<StreamedClip*>(udata)->Pull(static_cast<Uint8*>(stream), len);
 }
 void StreamEffectDone(int, void*) {}
 
-// Songs of at least this length stream from their file; shorter clips are decoded whole.
+// Clips of at least this length stream from their file; shorter clips are decoded whole.
 constexpr float kStreamSeconds = 5;
 // How long a load from a URL may hold its caller's frame in a window run before it is
 // left to a later one.
@@ -405,7 +405,7 @@ std::shared_ptr<AudioClip> AudioClip::LoadFromURL(std::string_view url) {
   g_clips.push_back(c);
   c->queued_ = true;
   DecodeWorker().Push([c] { c->Decode(); }, true);
-  // Opening a song and reading its first block takes a fraction of a millisecond: the
+  // Opening a clip and reading its first block takes a fraction of a millisecond: the
   // clip comes back loaded (or failed), so a press on it is heard in its own frame. What
   // takes longer is published at a later frame's start; headless runs always wait, so
   // the state moves on the same frame in every run.
@@ -432,7 +432,7 @@ void AudioClip::Preload() {
 void AudioClip::Decode() {
   if (fromSamples_) return DecodeSamples();
   if (fromOutside_) return DecodeFromOutside();
-  // The app's own clip: short ones through SDL_mixer, songs streamed.
+  // The app's own clip: short ones through SDL_mixer, long ones streamed.
   bool readable = false;
   float len = HeaderLength(path_);
   const bool stream = loadType_ == LoadType::Auto && len >= kStreamSeconds;
@@ -666,14 +666,14 @@ void AudioSource::StartChannel() {
     return;
   }
   if (streaming) {
-    auto st = std::make_shared<SongStream>();
+    auto st = std::make_shared<StreamedClip>();
     st->path = clip_->path();
     st->loop = loop;
     {
       std::lock_guard lk(clip_->mu_);
       if (clip_->primed_) st->Prime(std::move(clip_->primed_), std::exchange(clip_->primedBlock_, {}));
     }
-    // A song of the app's own opens here: its first block is then in the ring for the
+    // A long clip of the app's own opens here: its first block is then in the ring for the
     // mixer's next period, not after the streaming thread has woken and opened it.
     if (!st->primed()) {
       SoundError why;
@@ -681,7 +681,7 @@ void AudioSource::StartChannel() {
       if (auto d = SoundDecoder::Open(st->path, &why); d && ReadFirstBlock(*d, st->path, block, &why))
         st->Prime(std::move(d), std::move(block));
     }
-    SongStreamer().Add(st);  // reading goes on now, before the mixer asks
+    ClipStreamer().Add(st);  // reading goes on now, before the mixer asks
     Wake();
     Mix_RegisterEffect(ch, StreamEffect, StreamEffectDone, st.get());
     if (Mix_PlayChannel(ch, &g_silentChunk, -1) < 0) {
@@ -773,7 +773,7 @@ void AudioSource::Tick(double dt) {
   position_ += dt;
   float len = clip_->length();
   if (len <= 0) {
-    // A song of no stated length is over when its stream is.
+    // A clip of no stated length is over when its stream is.
     if (stream_ && stream_->ended && !loop) Stop();
     return;
   }
@@ -844,7 +844,7 @@ void Audio::Shutdown() {
   Microphone::Shutdown();
   DecodeWorker().Stop();
   for (AudioSource* s : g_sources) s->ReleaseChannel();
-  SongStreamer().Stop();
+  ClipStreamer().Stop();
   if (g_device) {
     for (auto& w : g_clips)
       if (auto c = w.lock()) {
@@ -914,7 +914,7 @@ void Audio::BeginFrame() {
         c->DropSamples();
     }
   std::erase_if(g_clips, [](const std::weak_ptr<AudioClip>& w) { return w.expired(); });
-  // Drop the decoded samples of the least recently used songs beyond the budget.
+  // Drop the decoded samples of the least recently used clips beyond the budget.
   std::size_t total = DecodedBytes();
   while (total > kDecodedBudget) {
     std::shared_ptr<AudioClip> victim;

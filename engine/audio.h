@@ -1,7 +1,7 @@
 // Audio: clips that come with the app, clips loaded from a "file://" URL with a load
 // state, sources (play, pause, resume, stop, loop, one-shots) and one listener volume.
 //
-// Decoding never blocks the frame: songs (5 s and longer) play from their file, read a
+// Decoding never blocks the frame: long clips (5 s and more) play from their file, read a
 // little ahead of the mixer on a thread of their own, so they start within a mixer
 // period or two and hold only a small ring in memory; short clips decode whole on first
 // use or on Preload, off the main thread, and a source asked to play one that is still
@@ -10,7 +10,7 @@
 // Files from outside (a "file://" URL) are read only by the sound decoders
 // (engine/sound_decoder.h), never by SDL_mixer's loaders, which are left the app's own
 // clips. Such a clip is Loaded once its decoder opened the file and gave its first
-// block; a song that stops playing for good later (its file gone, a damaged stretch)
+// block; a clip that stops playing for good later (its file gone, a damaged stretch)
 // stops its sources and turns Failed, with the reason in trouble().
 // A source's playing state is kept by the source itself (position advanced with the
 // frames), so a headless run reports the same states every time.
@@ -34,13 +34,13 @@ struct Mix_Chunk;
 
 namespace eng {
 
-class SongStream;
+class StreamedClip;
 
 class AudioClip : public std::enable_shared_from_this<AudioClip> {
  public:
   enum class LoadState { Unloaded, Loading, Loaded, Failed };
 
-  // How a clip from a file plays. `Auto`: songs of 5 s or more stream from their file,
+  // How a clip from a file plays. `Auto`: clips of 5 s or more stream from their file,
   // shorter clips are decoded whole. `Decoded`: decoded whole whatever its length, for a
   // long tune that plays on under a still screen, where decoding as it goes would cost
   // more than everything else the screen does; its samples are dropped once no source
@@ -92,7 +92,7 @@ class AudioClip : public std::enable_shared_from_this<AudioClip> {
   // A chunk for the mixer from interleaved samples of SDL's `format`; null with why.
   static Mix_Chunk* ChunkOf(const void* samples, std::size_t bytes, std::uint16_t format, int channels, int frequency,
                             std::string* why);
-  void Fail(SoundError error);  // main thread: a streamed song broke off
+  void Fail(SoundError error);  // main thread: a streamed clip broke off
   void Publish();  // main thread, at the frame boundary
   std::size_t DropSamples();  // the bytes freed
   std::string name_, path_;
@@ -161,7 +161,7 @@ class AudioSource : public Component {
   State state_ = State::Stopped;
   double position_ = 0;
   int channel_ = -1;
-  std::shared_ptr<SongStream> stream_;  // a song read from its file while it plays
+  std::shared_ptr<StreamedClip> stream_;  // a clip read from its file while it plays
   bool registered_ = false;
 };
 

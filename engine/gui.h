@@ -7,7 +7,7 @@
 //
 //   void MyScreen::OnGUI() {
 //     eng::Gui::SetSkin(guiSkin.get());
-//     eng::Gui::Label({50, 150, 240, 28}, title, "SongLabel");
+//     eng::Gui::Label({50, 150, 240, 28}, title, "TitleLabel");
 //     if (eng::Gui::Button({412, 600, 200, 60}, "Save")) Save();
 //     eng::Gui::SetNextControlName("Name");
 //     eng::Gui::TextField({428, 212, 250, 44}, name);

@@ -337,7 +337,7 @@ void Engine::Frame() {
     s->GuiPass();
     Gui::EndFrame();
     // A frame that took input is followed at once by another, which shows what both
-    // changed: what the press started (a song, in the frame after it) does not wait for
+    // changed: what the press started (a sound, in the frame after it) does not wait for
     // the press's own picture to be drawn.
     const bool drawNext = g_running && !g_followUp && g_inputEvents > 0;
     if (!drawNext) Render::Present();
@@ -355,7 +355,7 @@ void Engine::Frame() {
     g_trimAt = std::min(g_trimAt, Now() + kTrimAfterLoadSeconds);
   }
   // The heap's free pages go back to the system (glibc keeps them otherwise: 7 MB after
-  // start-up, 9 MB after a few songs): a second after a screen opened, once the last one's
+  // start-up, 9 MB after a few long clips played): a second after a screen opened, once the last one's
   // pieces are gone and the new one's decoded, and every 10 s (a trim takes under 1 ms).
   if (!Platform::isHeadless() && Now() >= g_trimAt) {
     g_trimAt = Now() + kTrimEverySeconds;

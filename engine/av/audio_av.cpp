@@ -1,5 +1,5 @@
 // FFmpeg's side of the sound decoders: AAC (in MP4 / M4A or bare) and WMA, read from a
-// file the engine opened and checked. Only the song containers below are probed, no
+// file the engine opened and checked. Only the sound containers below are probed, no
 // protocol is ever opened (the file comes in through our own reader, and every nested
 // open a demuxer asks for is refused) and only audio decoders run.
 // Loaded by engine/sound_decoder.cpp through sg_audio_av_api().
@@ -57,7 +57,7 @@ struct AudioReader {
 
 namespace {
 
-// The containers of songs that libsndfile does not read, and the decoders of what they
+// The sound containers that libsndfile does not read, and the decoders of what they
 // carry.
 constexpr const char* kFormats = "mov,mp4,m4a,3gp,3g2,mj2,aac,asf";
 constexpr const char* kDecoders = "aac,aac_fixed,alac,mp3float,mp3,flac,opus,wmav1,wmav2,wmapro,wmalossless";

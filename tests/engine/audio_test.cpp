@@ -95,7 +95,7 @@ TEST(AudioDevice, OpensAt48kHzWith128FrameBuffersAndSaysSo) {
   EXPECT_TRUE(h.Logged("Audio device: 48000 Hz, 2 channels, 128-frame buffers (2.6666667 ms), driver dummy"));
 }
 
-TEST(AudioClipLength, AnOggSongIsMeasuredFromItsPagesAsItsDecoderWouldCountIt) {
+TEST(AudioClipLength, AnOggClipIsMeasuredFromItsPagesAsItsDecoderWouldCountIt) {
   test::Harness h(false);
   const std::string path = std::string(SG_ASSET_DIR) + "/audio/song00.ogg";
   SF_INFO info{};
@@ -128,7 +128,7 @@ bool LoudBuffersArrive(int n) {
   return g_loudBuffers.load() >= from + n;
 }
 
-TEST(AudioStreaming, ASongPlaysFromItsFileWithoutBeingDecodedAndStopsWhenStopped) {
+TEST(AudioStreaming, ALongClipPlaysFromItsFileWithoutBeingDecodedAndStopsWhenStopped) {
   test::Harness h(false);
   eng::SceneManager::Register(0, "Sound", [](eng::Scene& s) { s.CreateObject("Player").AddComponent<eng::AudioSource>(); });
   h.Load("Sound");
@@ -334,7 +334,7 @@ TEST(AudioFromOutside, AFileLongerThanItsHeaderSaysStreamsInsteadOfFillingMemory
   EXPECT_TRUE(src->isPlaying()) << "played past the second its header gave";
 }
 
-TEST(AudioFromOutside, ASongWhoseFileGoesBetweenTwoPlaysStopsItsSourceAndSaysWhy) {
+TEST(AudioFromOutside, AClipWhoseFileGoesBetweenTwoPlaysStopsItsSourceAndSaysWhy) {
   test::Harness h(false);
   auto* src = Player(h);
   const std::string song = Tone(h.home() + "/song.ogg", 8);

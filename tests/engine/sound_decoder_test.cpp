@@ -115,7 +115,7 @@ TEST(SoundDecoder, MoreThanTwoChannelsFoldIntoTwo) {
 }
 
 // Each thing that is no song file is refused before any sample is read, at once.
-TEST(SoundDecoder, WhatIsNoSongFileIsRefusedAtOnceAndSaysWhy) {
+TEST(SoundDecoder, WhatIsNoSoundFileIsRefusedAtOnceAndSaysWhy) {
   test::Harness env(false);
   const std::string& home = env.home();
   std::string why;
