@@ -10,12 +10,12 @@
 #include <cstdio>
 #include <cstring>
 #include <condition_variable>
-#include <deque>
 #include <functional>
 #include <thread>
 #include <utility>
 #include <vector>
 
+#include "engine/jobs.h"
 #include "engine/log.h"
 #include "engine/microphone.h"
 #include "engine/notices.h"
@@ -24,72 +24,9 @@ namespace eng {
 namespace {
 
 // [SECTION] Decode worker
-class Worker {
- public:
-  // `first`: ahead of the jobs already waiting (what a caller is about to wait for).
-  void Push(std::function<void()> job, bool first = false) {
-    {
-      std::lock_guard lk(mu_);
-      if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });
-      if (first) jobs_.push_front(std::move(job));
-      else jobs_.push_back(std::move(job));
-      ++pending_;
-    }
-    cv_.notify_one();
-  }
-  void WaitIdle() {
-    std::unique_lock lk(mu_);
-    idle_.wait(lk, [this] { return pending_ == 0; });
-  }
-  // Waits until `done` holds, checked as each job ends; at most `seconds` (< 0: no limit).
-  bool WaitUntil(const std::function<bool()>& done, double seconds) {
-    std::unique_lock lk(mu_);
-    if (seconds < 0) {
-      idle_.wait(lk, done);
-      return true;
-    }
-    return idle_.wait_for(lk, std::chrono::duration<double>(seconds), done);
-  }
-  void Stop() {
-    {
-      std::lock_guard lk(mu_);
-      stop_ = true;
-    }
-    cv_.notify_all();
-    if (thread_.joinable()) thread_.join();
-    stop_ = false;
-  }
-  ~Worker() { Stop(); }
-
- private:
-  void Run() {
-    for (;;) {
-      std::function<void()> job;
-      {
-        std::unique_lock lk(mu_);
-        cv_.wait(lk, [this] { return stop_ || !jobs_.empty(); });
-        if (stop_ && jobs_.empty()) return;
-        job = std::move(jobs_.front());
-        jobs_.pop_front();
-      }
-      job();
-      {
-        std::lock_guard lk(mu_);
-        --pending_;
-      }
-      idle_.notify_all();
-    }
-  }
-  std::mutex mu_;
-  std::condition_variable cv_, idle_;
-  std::deque<std::function<void()>> jobs_;
-  std::thread thread_;
-  int pending_ = 0;
-  bool stop_ = false;
-};
-
-Worker& DecodeWorker() {
-  static Worker w;
+// Clips decode one at a time on a worker of their own.
+JobQueue& DecodeWorker() {
+  static JobQueue w("sound decode", 1);
   return w;
 }
 

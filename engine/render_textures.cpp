@@ -10,18 +10,16 @@
 #include <png.h>
 
 #include <algorithm>
-#include <condition_variable>
 #include <csetjmp>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <deque>
-#include <functional>
 #include <mutex>
 #include <thread>
 #include <utility>
 
+#include "engine/jobs.h"
 #include "engine/log.h"
 #include "engine/media.h"
 #include "engine/render_internal.h"
@@ -55,53 +53,9 @@ bool PngSize(const std::string& path, int& w, int& h) {
 // Pictures decode on a few threads of their own: a screen's pictures are read while it
 // is built and its first frame's text is drawn, and the frame takes them when it needs them
 // (a PendingDecode each).
-
 namespace {
-class DecodePool {
- public:
-  void Push(std::function<void()> job) {
-    {
-      std::lock_guard lk(mu_);
-      if (threads_.empty()) {
-        const unsigned n = std::clamp(std::thread::hardware_concurrency(), 2u, 8u);
-        for (unsigned i = 0; i < n; ++i) threads_.emplace_back([this] { Run(); });
-      }
-      jobs_.push_back(std::move(job));
-    }
-    cv_.notify_one();
-  }
-  ~DecodePool() {
-    {
-      std::lock_guard lk(mu_);
-      stop_ = true;
-    }
-    cv_.notify_all();
-    for (auto& t : threads_) t.join();
-  }
-
- private:
-  void Run() {
-    for (;;) {
-      std::function<void()> job;
-      {
-        std::unique_lock lk(mu_);
-        cv_.wait(lk, [this] { return stop_ || !jobs_.empty(); });
-        if (jobs_.empty()) return;
-        job = std::move(jobs_.front());
-        jobs_.pop_front();
-      }
-      job();
-    }
-  }
-  std::mutex mu_;
-  std::condition_variable cv_;
-  std::deque<std::function<void()>> jobs_;
-  std::vector<std::thread> threads_;
-  bool stop_ = false;
-};
-
-DecodePool& Decoders() {
-  static DecodePool pool;
+JobQueue& Decoders() {
+  static JobQueue pool("picture decode", std::clamp(std::thread::hardware_concurrency(), 2u, 8u));
   return pool;
 }
 }  // namespace
