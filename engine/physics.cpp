@@ -47,11 +47,6 @@ std::vector<Camera*>& Cameras() {
 }
 std::uint64_t g_colliderSeq = 0;
 
-bool Takes(const Component& c) {
-  const GameObject& o = c.gameObject();
-  return c.enabled() && o.activeInHierarchy() && o.scene() == SceneManager::active();
-}
-
 Quat Inverse(Quat q) { return {-q.x, -q.y, -q.z, q.w}; }
 
 }  // namespace
@@ -131,7 +126,7 @@ Camera::~Camera() { std::erase(Cameras(), this); }
 Camera* Camera::main() {
   Camera* best = nullptr;
   for (Camera* c : Cameras())
-    if (Takes(*c) && (!best || c->depth < best->depth)) best = c;
+    if (InPlay(*c) && (!best || c->depth < best->depth)) best = c;
   return best;
 }
 
@@ -163,7 +158,7 @@ Vec3 Camera::ScreenToWorldPoint(Vec3 screen) const {
 int Physics::RaycastAll(const Ray& ray, float maxDistance, std::uint32_t layerMask, std::vector<RaycastHit>& out) {
   out.clear();
   for (Collider* c : Colliders()) {
-    if (!Takes(*c)) continue;
+    if (!InPlay(*c)) continue;
     if (!(layerMask & Layers::Mask(c->gameObject().layer))) continue;
     float d = 0;
     if (!c->Intersect(ray, maxDistance, d)) continue;
@@ -184,7 +179,7 @@ std::vector<RaycastHit> Physics::RaycastAll(const Ray& ray, float maxDistance, s
 bool Physics::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, std::uint32_t layerMask) {
   bool any = false;
   for (Collider* c : Colliders()) {
-    if (!Takes(*c) || !(layerMask & Layers::Mask(c->gameObject().layer))) continue;
+    if (!InPlay(*c) || !(layerMask & Layers::Mask(c->gameObject().layer))) continue;
     float d = 0;
     if (c->Intersect(ray, maxDistance, d) && (!any || d < hit.distance)) {
       hit = {c, ray.GetPoint(d), d};

@@ -70,11 +70,6 @@ bool MeshRenderer::Build(std::uint32_t, const View& view, DrawQuad& q) {
 
 // [SECTION] Frame
 namespace {
-bool Takes(const Component& c) {
-  const GameObject& o = c.gameObject();
-  return c.enabled() && o.activeInHierarchy() && o.scene() == SceneManager::active();
-}
-
 SDL_Renderer* CreateWindowRenderer(SDL_Window* window, bool& accelerated, std::string& name) {
   // Without a GPU, OpenGL is drawn by the processor too, at several times the cost of
   // SDL's own software renderer; a machine with no render node has no GPU to ask.
@@ -251,7 +246,7 @@ void Render::DrawFrame() {
 
   g_list.items.clear();
   for (Renderer* r : g_dev.renderers)
-    if (Takes(*r)) r->Gather(g_list.items);
+    if (InPlay(*r)) r->Gather(g_list.items);
   std::sort(g_list.items.begin(), g_list.items.end(), [](const DrawItem& a, const DrawItem& b) {
     if (a.z != b.z) return a.z > b.z;
     if (a.layer != b.layer) return a.layer < b.layer;

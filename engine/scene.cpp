@@ -281,6 +281,11 @@ void SceneManager::UnloadAll() {
   g_pending.reset();
 }
 
+bool InPlay(const Component& c) {
+  const GameObject& o = c.gameObject();
+  return c.enabled() && o.activeInHierarchy() && o.scene() == SceneManager::active();
+}
+
 GameObject* FindObject(std::string_view name) {
   Scene* s = SceneManager::active();
   return s ? s->Find(name) : nullptr;

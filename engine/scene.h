@@ -88,5 +88,8 @@ class SceneManager {
 // The active scene's objects, for components.
 GameObject* FindObject(std::string_view name);
 void Destroy(GameObject* o);
+// Whether a component takes part in the frame (is drawn, is hit by rays and touches):
+// enabled, its object active, and in the active scene.
+bool InPlay(const Component& c);
 
 }  // namespace eng
