@@ -23,7 +23,16 @@
 
 #include "shim_log.h"
 
+// Index:
+// [SECTION] Clock and log
+// [SECTION] The playback thread's pace
+// [SECTION] The buffers handed over
+// [SECTION] Frames
+// [SECTION] The calls it stands in for
+
 namespace {
+
+// [SECTION] Clock and log
 
 std::int64_t NowNs() {
   timespec t{};
@@ -127,6 +136,8 @@ void FrameShown() {
 }
 
 }  // namespace
+
+// [SECTION] The calls it stands in for
 
 extern "C" {
 

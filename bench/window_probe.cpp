@@ -53,6 +53,18 @@
 #include "shim_log.h"
 #include "song_files.h"
 
+// Index:
+// [SECTION] Clocks, load, statistics
+// [SECTION] A program run under the shim
+// [SECTION] The display: finding the window, pressing, looking at pixels
+// [SECTION] What the device was handed
+// [SECTION] Homes the program starts on
+// [SECTION] Figures
+// [SECTION] Start-up
+// [SECTION] A still main menu, and its memory
+// [SECTION] Presses
+// [SECTION] Frames
+
 namespace fs = std::filesystem;
 
 namespace {

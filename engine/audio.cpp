@@ -20,6 +20,13 @@
 #include "engine/microphone.h"
 #include "engine/notices.h"
 
+// Index:
+// [SECTION] Decode worker
+// [SECTION] Streams
+// [SECTION] AudioClip
+// [SECTION] AudioSource
+// [SECTION] Audio
+
 namespace eng {
 namespace {
 

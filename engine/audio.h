@@ -30,12 +30,19 @@
 #include "engine/object.h"
 #include "engine/sound_decoder.h"
 
+// Index:
+// [SECTION] AudioClip
+// [SECTION] Clips made from samples
+// [SECTION] AudioSource
+// [SECTION] Audio
+
 struct Mix_Chunk;
 
 namespace eng {
 
 class StreamedClip;
 
+// [SECTION] AudioClip
 class AudioClip : public std::enable_shared_from_this<AudioClip> {
  public:
   enum class LoadState { Unloaded, Loading, Loaded, Failed };
@@ -126,6 +133,7 @@ class AudioClip : public std::enable_shared_from_this<AudioClip> {
   std::vector<float> samples_;
 };
 
+// [SECTION] AudioSource
 class AudioSource : public Component {
  public:
   ~AudioSource() override;
@@ -165,6 +173,7 @@ class AudioSource : public Component {
   bool registered_ = false;
 };
 
+// [SECTION] Audio
 class Audio {
  public:
   // Opens the device (the dummy driver when headless) at `frequency` with buffers of

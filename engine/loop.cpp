@@ -21,8 +21,16 @@
 #include "engine/time.h"
 #include "engine/window_fill.h"
 
+// Index:
+// [SECTION] State and events
+// [SECTION] Start and stop
+// [SECTION] The frame and the run
+
 namespace eng {
 namespace {
+
+// [SECTION] State and events
+
 bool g_init = false;
 // When the program began (static start-up, before main), for the first-frame line.
 const Uint64 g_programStart = SDL_GetPerformanceCounter();
@@ -189,6 +197,8 @@ void WaitForEvents(double until, double frameAt) {
 }
 }  // namespace
 
+// [SECTION] Start and stop
+
 bool Engine::Init(const EngineConfig& cfg) {
   // Pictures and sound buffers of a few hundred kilobytes to a few megabytes come and go
   // as screens change: a fixed mmap threshold gives them back to the system when they go
@@ -310,6 +320,8 @@ bool Engine::fullscreen() {
   if (WindowFill::active()) return true;
   return g_window && (SDL_GetWindowFlags(g_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
 }
+
+// [SECTION] The frame and the run
 
 void Engine::Frame() {
   double dt = kHeadlessFrameTime;

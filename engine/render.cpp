@@ -2,7 +2,7 @@
 // frame itself (listed, compared with the one shown, drawn where it changed, presented).
 // Its modules are listed in engine/render_internal.h.
 //
-// Index
+// Index:
 // [SECTION] View
 // [SECTION] Renderers
 // [SECTION] Frame

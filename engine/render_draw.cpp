@@ -1,7 +1,7 @@
 // Drawing the frame list's quads: batches of triangles for turned quads, copies for
 // upright ones, and in software the scaled copies of cells kept from frame to frame.
 //
-// Index
+// Index:
 // [SECTION] Drawing
 // [SECTION] Scaled cells
 #include <SDL.h>

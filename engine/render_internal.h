@@ -3,7 +3,7 @@
 // its diff (render_frames.cpp), drawing and scaled cells (render_draw.cpp), the
 // textures and their decoding (render_textures.cpp) and the text (render_text.cpp).
 //
-// Index
+// Index:
 // [SECTION] Shared helpers
 // [SECTION] The renderer (render.cpp)
 // [SECTION] The frame list (render_frames.cpp)

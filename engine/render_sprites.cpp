@@ -1,6 +1,6 @@
 // Sprite sheets: the frames of a sheet's animation, and the sprites that play them.
 //
-// Index
+// Index:
 // [SECTION] Sprite sheets
 #include <algorithm>
 #include <cmath>

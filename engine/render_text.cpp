@@ -1,7 +1,7 @@
 // Text drawn by SDL_ttf: the open fonts, a line split into runs by the face that draws
 // them, widths and cuts to a width, and the text meshes' pictures.
 //
-// Index
+// Index:
 // [SECTION] Fonts and widths
 // [SECTION] Text
 #include <SDL.h>

@@ -2,7 +2,7 @@
 // the decoding threads when a frame first needs them, only the part on show kept), made
 // from surfaces or encoded bytes, and let go when no frame has drawn them for a while.
 //
-// Index
+// Index:
 // [SECTION] Decoding
 // [SECTION] Texture
 #include <SDL.h>

@@ -20,7 +20,13 @@
 
 #include "support/program_run.h"
 
+// Index:
+// [SECTION] Fixtures and helpers
+// [SECTION] StoreRun
+
 namespace {
+
+// [SECTION] Fixtures and helpers
 
 namespace fs = std::filesystem;
 
@@ -100,6 +106,8 @@ class StoreRun : public ::testing::Test {
   }
   std::string home, data, db, script;
 };
+
+// [SECTION] StoreRun
 
 TEST_F(StoreRun, TroubleAtStartIsInTheOutputAndTheFileIsKeptAsItWas) {
   struct Case {

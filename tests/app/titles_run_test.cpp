@@ -18,7 +18,13 @@
 
 #include "support/program_run.h"
 
+// Index:
+// [SECTION] Fixtures and helpers
+// [SECTION] TitlesRun
+
 namespace {
+
+// [SECTION] Fixtures and helpers
 
 namespace fs = std::filesystem;
 
@@ -184,6 +190,8 @@ class TitlesRun : public ::testing::Test {
   std::string dir_;
   test::ProgramOutput run_;
 };
+
+// [SECTION] TitlesRun
 
 TEST_F(TitlesRun, ALongTitleStopsShrinkingWhereItCanBeReadAndEndsInAnEllipsis) {
   // The playground's title (a text mesh): 100 W's would be 4 pixels tall fitted whole.

@@ -14,6 +14,10 @@
 #include "engine/scene.h"
 #include "support/harness.h"
 
+// Index:
+// [SECTION] ButtonCells
+// [SECTION] ButtonSheets
+
 namespace {
 
 template <class C>
@@ -23,6 +27,8 @@ sg::SpriteUVAnimation& Add(eng::GameObject& o) {
 
 using sg::cells::Cell;
 using sg::cells::Pair;
+
+// [SECTION] ButtonCells
 
 // Every cell class, placed on an object of its own, against the cell list: its name, its
 // corner and size as fractions of its sheet, one still frame. Grid corners are exact
@@ -127,6 +133,8 @@ TEST(ButtonCells, AfterSceneStartEachCellHoldsItsListedCornerAndSize) {
   }
   EXPECT_FALSE(h.LoggedContaining("Start SpriteUVAnimation"));
 }
+
+// [SECTION] ButtonSheets
 
 TEST(ButtonSheets, FacesThatWouldCoverEachOtherAreOnDifferentSheets) {
   using namespace sg::cells;

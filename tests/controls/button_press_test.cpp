@@ -15,7 +15,16 @@
 #include "engine/time.h"
 #include "support/harness.h"
 
+// Index:
+// [SECTION] Fixtures and helpers
+// [SECTION] PressProtocol
+// [SECTION] PressProtocolWait
+// [SECTION] PressProtocolSprite
+// [SECTION] LookOnlyButtons
+
 namespace {
+
+// [SECTION] Fixtures and helpers
 
 using sg::ButtonAct;
 using sg::ButtonLook;
@@ -115,6 +124,8 @@ class PressProtocol : public ::testing::TestWithParam<Kind> {
   test::Harness h{false};
 };
 
+// [SECTION] PressProtocol
+
 TEST_P(PressProtocol, PressedLookWhileTouchedAndNothingStartsOnASlideOff) {
   EXPECT_EQ(Shown(), Expected(Look::Normal));
   Send("FingerBegin");
@@ -172,6 +183,8 @@ TEST_P(PressProtocol, EveryReleaseStartsItsOwnActionUnlessTheScreenGoesFirst) {
   EXPECT_EQ(g_steps.after, GetParam().frames == 1 ? 3 : 2) << "a waiting action ends with its screen";
 }
 
+// [SECTION] PressProtocolWait
+
 // Only the kinds with a routine wait.
 using PressProtocolWait = PressProtocol;
 
@@ -188,6 +201,8 @@ TEST_P(PressProtocolWait, ADelayChangedDuringAWaitCountsFromTheNextPress) {
   h.Frames(1);
   EXPECT_EQ(g_steps.after, 2);
 }
+
+// [SECTION] PressProtocolSprite
 
 auto KindName = [](const auto& info) { return std::string(info.param.name); };
 INSTANTIATE_TEST_SUITE_P(Kinds, PressProtocol, ::testing::ValuesIn(kKinds), KindName);
@@ -218,6 +233,8 @@ TEST(PressProtocolSprite, ATapBetweenTwoFixedStepsNeverShowsThePressedCell) {
   EXPECT_GT(eng::Time::fixedTime(), fixedBefore);
   EXPECT_EQ(g_steps.before, 1);
 }
+
+// [SECTION] LookOnlyButtons
 
 // The buttons with nothing beyond a look or a log line, against the table of what each
 // is meant to do.

@@ -12,7 +12,13 @@
 #include "engine/scene.h"
 #include "support/harness.h"
 
+// Index:
+// [SECTION] Fixtures and helpers
+// [SECTION] GuardedButtons
+
 namespace {
+
+// [SECTION] Fixtures and helpers
 
 using eng::Prefs;
 
@@ -26,6 +32,8 @@ void Release(eng::GameObject* o) {
 }
 
 class GuardedButtons : public test::AppTest {};
+
+// [SECTION] GuardedButtons
 
 // "PlaylistTotal" absent or 0: the card and no load; any other count, negative too:
 // the screen one second after the release.

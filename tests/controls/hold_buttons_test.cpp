@@ -10,7 +10,14 @@
 #include "engine/time.h"
 #include "support/harness.h"
 
+// Index:
+// [SECTION] Fixtures and helpers
+// [SECTION] HoldButtonTest
+// [SECTION] OtherHoldButtons
+
 namespace {
+
+// [SECTION] Fixtures and helpers
 
 using eng::Prefs;
 
@@ -34,6 +41,8 @@ class HoldButtonTest : public ::testing::Test {
   std::unique_ptr<test::Harness> h;
   eng::GameObject* button = nullptr;
 };
+
+// [SECTION] HoldButtonTest
 
 TEST_F(HoldButtonTest, NinetyStepsOnTheButtonLeaveForTheMainMenu) {
   Send("FingerBegin");
@@ -93,6 +102,8 @@ TEST_F(HoldButtonTest, ALiftEndsTheCount) {
 }  // namespace
 
 namespace {
+
+// [SECTION] OtherHoldButtons
 
 // The other hold buttons, on a screen of their own.
 class OtherHoldButtons : public ::testing::Test {

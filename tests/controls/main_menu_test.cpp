@@ -18,6 +18,11 @@
 #include "engine/time.h"
 #include "support/harness.h"
 
+// Index:
+// [SECTION] Music and backgrounds
+// [SECTION] The info panel
+// [SECTION] The countdown
+
 namespace {
 
 using sg::InfoController;

@@ -20,7 +20,13 @@
 #include "engine/scene.h"
 #include "support/harness.h"
 
+// Index:
+// [SECTION] Fixtures and helpers
+// [SECTION] MenuScreens
+
 namespace {
+
+// [SECTION] Fixtures and helpers
 
 // Every menu screen with its build index.
 const std::map<std::string, int> kScreens = {
@@ -200,6 +206,8 @@ std::vector<sg::PressButton*> Buttons(test::Harness& h) {
 }
 
 class MenuScreens : public test::AppTest {};
+
+// [SECTION] MenuScreens
 
 TEST_F(MenuScreens, EveryButtonLeadsWhereTheMapSaysAndEveryButtonIsOnTheMap) {
   std::map<std::string, std::set<std::string>> mapped;

@@ -21,6 +21,10 @@
 #include "engine/scene.h"
 #include "support/harness.h"
 
+// Index:
+// [SECTION] Every class against its row
+// [SECTION] Their own rules
+
 namespace {
 
 void Release(eng::GameObject& o) { o.SendMessage("FingerEnd", eng::MessageArg::Of(eng::Touch{})); }

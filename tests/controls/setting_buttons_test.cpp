@@ -8,6 +8,11 @@
 #include "core/settings/widget_fixture.h"
 #include "engine/audio.h"
 
+// Index:
+// [SECTION] Check boxes
+// [SECTION] Sound toggle
+// [SECTION] Step buttons
+
 namespace {
 
 using eng::Prefs;

@@ -6,6 +6,11 @@
 #include "core/gm_fixture.h"
 #include "engine/render.h"
 
+// Index:
+// [SECTION] Play buttons
+// [SECTION] Song-list entry
+// [SECTION] Stop buttons
+
 namespace {
 
 using eng::Prefs;

@@ -9,7 +9,16 @@
 #include "engine/time.h"
 #include "gm_fixture.h"
 
+// Index:
+// [SECTION] Fixtures and helpers
+// [SECTION] GameManager2Test
+// [SECTION] GameManager2Scenes
+// [SECTION] GameManager2Test (2)
+// [SECTION] OlderPlayground
+
 namespace {
+
+// [SECTION] Fixtures and helpers
 
 using eng::Prefs;
 using sg::GameManager;
@@ -86,6 +95,8 @@ struct Difference {
   std::function<std::string(GameManager2Test&)> then;  // after the first steps
   std::string gameManager, older;
 };
+
+// [SECTION] GameManager2Test
 
 TEST_F(GameManager2Test, ItDiffersFromTheGameManagerWhereItSaysAndOnlyThere) {
   auto heardAfterSteps = [](int steps) {
@@ -370,6 +381,8 @@ TEST_F(GameManager2Test, ItsStoreRefusesDuplicatesAndTheTwentyFifthAndWritesNoMo
   for (auto& f : GameManager::playlistRefresh) f = nullptr;
 }
 
+// [SECTION] GameManager2Scenes
+
 TEST(GameManager2Scenes, ItsSceneOperationsLoadByIndexOrNameWithTheirLogLines) {
   struct Case {
     void (*op)();
@@ -408,6 +421,8 @@ TEST(GameManager2Scenes, ItsSceneOperationsLoadByIndexOrNameWithTheirLogLines) {
   EXPECT_EQ(GameManager2::GetLevelIndex(2), 7);
 }
 
+// [SECTION] GameManager2Test (2)
+
 TEST_F(GameManager2Test, PlaySongStopsAndStoresNothingForTheSelectedTrackAndNamesASlotTrack) {
   auto& g = Open2(GameManager2::GM_MAIN_MENU);
   Prefs::SetInt("TrackSelectedKey", 3);
@@ -432,6 +447,8 @@ TEST_F(GameManager2Test, PlaySongStopsAndStoresNothingForTheSelectedTrackAndName
   EXPECT_EQ(Prefs::GetString("SongTitleForGUI"), "My Song") << "only PlaySong stores the title";
   EXPECT_FALSE(h->LoggedContaining("track")) << "nor writes its lines";
 }
+
+// [SECTION] OlderPlayground
 
 // The play screen of its own: space drives the older manager, not the game manager.
 TEST(OlderPlayground, SpaceStartsAPeriodThroughTheOlderManager) {

@@ -4,11 +4,16 @@
 #include "engine/platform.h"
 #include "gm_fixture.h"
 
+// Index:
+// [SECTION] GameManagerTest
+
 namespace {
 
 using eng::Prefs;
 using sg::GameManager;
 using test::GameManagerTest;
+
+// [SECTION] GameManagerTest
 
 TEST_F(GameManagerTest, StartReloadsPlaylistAndCustomSongsClosingGaps) {
   Prefs::SetString("PlaylistSong2Title", "Bingo");

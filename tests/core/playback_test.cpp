@@ -7,11 +7,16 @@
 #include "engine/notices.h"
 #include "gm_fixture.h"
 
+// Index:
+// [SECTION] GameManagerTest
+
 namespace {
 
 using eng::Prefs;
 using sg::GameManager;
 using test::GameManagerTest;
+
+// [SECTION] GameManagerTest
 
 TEST_F(GameManagerTest, PlaySelectedSongOnAFreshStorePlaysTrack14Looping) {
   auto& g = Open(GameManager::GM_MAIN_MENU);

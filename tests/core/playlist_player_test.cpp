@@ -3,7 +3,13 @@
 #include "engine/physics.h"
 #include "gm_fixture.h"
 
+// Index:
+// [SECTION] Fixtures and helpers
+// [SECTION] PlaylistPlayerTest
+
 namespace {
+
+// [SECTION] Fixtures and helpers
 
 using eng::Prefs;
 using sg::GameManager;
@@ -33,6 +39,8 @@ class PlaylistPlayerTest : public GameManagerTest {
     return played;
   }
 };
+
+// [SECTION] PlaylistPlayerTest
 
 TEST_F(PlaylistPlayerTest, SequentialPlaysInOrderThenWrapsAndShowsEachTitle) {
   auto& g = OpenWith({"3", "7", "9"});

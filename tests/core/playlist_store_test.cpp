@@ -1,7 +1,13 @@
 // The playlist of up to 24 entries, in memory and under its preference keys.
 #include "gm_fixture.h"
 
+// Index:
+// [SECTION] Fixtures and helpers
+// [SECTION] PlaylistStoreTest
+
 namespace {
+
+// [SECTION] Fixtures and helpers
 
 using eng::Prefs;
 using sg::GameManager;
@@ -38,6 +44,8 @@ class PlaylistStoreTest : public GameManagerTest {
     GameManagerTest::TearDown();
   }
 };
+
+// [SECTION] PlaylistStoreTest
 
 TEST_F(PlaylistStoreTest, AddRefusesADuplicateTitleThenAcceptsANewOne) {
   h->ClearLog();

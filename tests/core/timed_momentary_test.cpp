@@ -5,7 +5,15 @@
 #include "engine/physics.h"
 #include "gm_fixture.h"
 
+// Index:
+// [SECTION] Fixtures and helpers
+// [SECTION] TimedPlayTest
+// [SECTION] MomentaryPlayTest
+// [SECTION] TimedPlayTest (2)
+
 namespace {
+
+// [SECTION] Fixtures and helpers
 
 using eng::Prefs;
 using sg::GameManager;
@@ -57,6 +65,8 @@ class TimedPlayTest : public GameManagerTest {
     return n;
   }
 };
+
+// [SECTION] TimedPlayTest
 
 // Frame 1 starts the song; the period waits one frame for it to be playing, then 10 s:
 // 600 frames at 60 a second, so it ends in frame 602.
@@ -163,6 +173,8 @@ TEST_F(TimedPlayTest, AZeroLengthPeriodEndsOnTheNextFrame) {
   EXPECT_FALSE(source().isPlaying());
   EXPECT_TRUE(sw->isFirstTouch);
 }
+
+// [SECTION] MomentaryPlayTest
 
 class MomentaryPlayTest : public GameManagerTest {
  protected:
@@ -301,6 +313,8 @@ TEST_F(MomentaryPlayTest, SwitchDownAndUpArmTheMomentaryHandlersAfterThePreview)
   EXPECT_EQ(activeGroups(), 0);
   EXPECT_FALSE(h->Logged("GameManager SwitchDown says !releaseRequired")) << "mode 3 looks at no release flag";
 }
+
+// [SECTION] TimedPlayTest (2)
 
 TEST_F(TimedPlayTest, SwitchDownStartsAPeriodOnlyWhenNoneRunsAndNoReleaseIsRequired) {
   Prefs::SetFloat("ReinforcementTimeKey", 1);

@@ -18,6 +18,9 @@
 #include "support/harness.h"
 #include "support/song_fixtures.h"
 
+// Index:
+// [SECTION] Files from outside
+
 namespace {
 
 using eng::Audio;

@@ -16,7 +16,13 @@
 #include "engine/scene.h"
 #include "support/harness.h"
 
+// Index:
+// [SECTION] Fixtures and helpers
+// [SECTION] GuiTest
+
 namespace {
+
+// [SECTION] Fixtures and helpers
 
 using eng::Gui;
 using eng::Rect;
@@ -76,6 +82,8 @@ class GuiTest : public ::testing::Test {
   eng::GuiSkin skin{"test"};
   eng::GuiStyle red;
 };
+
+// [SECTION] GuiTest
 
 TEST_F(GuiTest, ControlsAreDrawnAndListedWhereTheyAreAsked) {
   probe->gui = [&] {

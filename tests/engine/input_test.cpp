@@ -10,7 +10,14 @@
 #include "engine/scene.h"
 #include "support/harness.h"
 
+// Index:
+// [SECTION] Fixtures and helpers
+// [SECTION] InputQueueTest
+// [SECTION] SdlEventsTest
+
 namespace {
+
+// [SECTION] Fixtures and helpers
 
 using P = eng::TouchPhase;
 
@@ -31,6 +38,8 @@ struct Event {
   P phase;
   float x, y;
 };
+
+// [SECTION] InputQueueTest
 
 TEST(InputQueueTest, EachFrameReportsOnePhaseAFingerAndKeepsEveryPress) {
   struct Case {
@@ -103,6 +112,8 @@ TEST(InputQueueTest, MovementDeltaIsTheChangeSinceTheLastFrame) {
   EXPECT_EQ(eng::Input::GetTouch(0).deltaPosition, (eng::Vec2{0, 0}));
   eng::Input::Reset();
 }
+
+// [SECTION] SdlEventsTest
 
 class SdlEventsTest : public ::testing::Test {
  protected:

@@ -8,7 +8,13 @@
 #include "engine/time.h"
 #include "support/harness.h"
 
+// Index:
+// [SECTION] Fixtures and helpers
+// [SECTION] LifecycleTest
+
 namespace {
+
+// [SECTION] Fixtures and helpers
 
 std::vector<std::string>* g_trace = nullptr;
 void Trace(std::string s) {
@@ -91,6 +97,8 @@ class LifecycleTest : public ::testing::Test {
   void TearDown() override { g_trace = nullptr; }
   std::vector<std::string> trace;
 };
+
+// [SECTION] LifecycleTest
 
 TEST_F(LifecycleTest, AwakeAtBuildStartBeforeFirstStepLowerOrderFirst) {
   test::Harness h(false);

@@ -22,7 +22,13 @@
 #include "engine/platform.h"
 #include "support/harness.h"
 
+// Index:
+// [SECTION] Fixtures and helpers
+// [SECTION] Prefs
+
 namespace {
+
+// [SECTION] Fixtures and helpers
 
 using eng::Prefs;
 namespace fs = std::filesystem;
@@ -77,6 +83,8 @@ void StartEngine(const std::string& home) {
   cfg.home = home;
   eng::Engine::Init(cfg);
 }
+
+// [SECTION] Prefs
 
 TEST(Prefs, TypedValuesWithDefaultsHasAndDelete) {
   test::Harness h(false);

@@ -12,7 +12,19 @@
 #include "engine/scene.h"
 #include "support/harness.h"
 
+// Index:
+// [SECTION] Fixtures and helpers
+// [SECTION] RenderTest
+// [SECTION] UVAnimationTest
+// [SECTION] RenderTest (2)
+// [SECTION] ShortenText
+// [SECTION] RenderTest (3)
+// [SECTION] LetterboxTest
+// [SECTION] RenderTest (4)
+
 namespace {
+
+// [SECTION] Fixtures and helpers
 
 constexpr eng::Color kRed{1, 0, 0, 1}, kBlue{0, 0, 1, 1}, kGreen{0, 1, 0, 1};
 
@@ -46,6 +58,8 @@ class RenderTest : public ::testing::Test {
   }
   test::Harness h{false};
 };
+
+// [SECTION] RenderTest
 
 TEST_F(RenderTest, HeadlessFramesDrawAndNearerThingsCoverFartherOnes) {
   ASSERT_TRUE(eng::Render::available());
@@ -141,6 +155,8 @@ TEST_F(RenderTest, CellsWithEmptyMarginsDrawTheirPixelsWhereTheWholeCellWould) {
   EXPECT_TRUE(Near(Pixel(460, 540), {0, 0, 0, 1}));
 }
 
+// [SECTION] UVAnimationTest
+
 TEST(UVAnimationTest, AnimationsStepAtTheirRateLoopAndCallBack) {
   struct Case {
     const char* what;
@@ -199,6 +215,8 @@ TEST(UVAnimationTest, ASheetWithoutColumnsHasNoFramesAndPlaysNothing) {
   EXPECT_FALSE(s->animating());
   EXPECT_EQ(s->lowerLeftUV, (eng::Vec2{0.5f, 0.5f}));
 }
+
+// [SECTION] RenderTest (2)
 
 TEST_F(RenderTest, TextRedrawsOnlyWhenItChangesAndShrinksToFit) {
   auto& o = h.scene().CreateObject("Title");
@@ -337,6 +355,8 @@ TEST_F(RenderTest, HugeOrUndrawableTextsAreTriedOncePerChangeAndCapped) {
   EXPECT_GT(t.drawnSize().x, 0);
 }
 
+// [SECTION] ShortenText
+
 TEST(ShortenText, CutsWholeCharactersAndEndsInAnEllipsis) {
   EXPECT_EQ(eng::Render::ShortenText("Bingo", 5), "Bingo");
   EXPECT_EQ(eng::Render::ShortenText("Bingo", 3), "Bin\u2026");
@@ -344,6 +364,8 @@ TEST(ShortenText, CutsWholeCharactersAndEndsInAnEllipsis) {
   EXPECT_EQ(eng::Render::ShortenText("♪♪♪", 2), "♪♪\u2026");
   EXPECT_EQ(eng::Render::ShortenText("", 2), "");
 }
+
+// [SECTION] RenderTest (3)
 
 TEST_F(RenderTest, TextAnchorsPlaceTheBoxAroundTheObject) {
   auto& o = h.scene().CreateObject("Label");
@@ -407,6 +429,8 @@ TEST_F(RenderTest, ScreenshotWritesTheLayoutFrameAsPng) {
   EXPECT_TRUE(h.LoggedContaining("error: Screenshot: cannot write"));
 }
 
+// [SECTION] LetterboxTest
+
 TEST(LetterboxTest, TheLayoutKeepsItsShapeInAnyWindow) {
   struct Case {
     int w, h;
@@ -423,6 +447,8 @@ TEST(LetterboxTest, TheLayoutKeepsItsShapeInAnyWindow) {
 }  // namespace
 
 namespace {
+
+// [SECTION] RenderTest (4)
 
 // A sheet of four coloured quadrants (red top-left, green top-right, blue bottom-left,
 // white bottom-right), written as a PNG.

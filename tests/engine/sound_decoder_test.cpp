@@ -22,7 +22,13 @@
 #include "support/harness.h"
 #include "support/song_fixtures.h"
 
+// Index:
+// [SECTION] Fixtures and helpers
+// [SECTION] SoundDecoder
+
 namespace {
+
+// [SECTION] Fixtures and helpers
 
 namespace fs = std::filesystem;
 using eng::SoundDecoder;
@@ -59,6 +65,8 @@ Heard Listen(SoundDecoder& d) {
   }
   return h;
 }
+
+// [SECTION] SoundDecoder
 
 TEST(SoundDecoder, EveryFormatTheMusicPickerListsGivesItsToneBack) {
   test::Harness env(false);

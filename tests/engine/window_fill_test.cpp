@@ -22,7 +22,13 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+// Index:
+// [SECTION] Fixtures and helpers
+// [SECTION] WindowFillTest
+
 namespace {
+
+// [SECTION] Fixtures and helpers
 
 constexpr int kScreenW = 1280, kScreenH = 1024;
 
@@ -177,6 +183,8 @@ class WindowFillTest : public ::testing::Test {
   std::vector<Saved> saved_;
   std::string home_;
 };
+
+// [SECTION] WindowFillTest
 
 TEST_F(WindowFillTest, F11FillsTheScreenWithoutAWindowManagerAndBringsTheWindowBackWhole) {
   Start(false);

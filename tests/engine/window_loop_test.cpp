@@ -33,7 +33,13 @@
 #include <X11/keysym.h>
 #endif
 
+// Index:
+// [SECTION] Fixtures and helpers
+// [SECTION] WindowLoop
+
 namespace {
+
+// [SECTION] Fixtures and helpers
 
 #ifdef SG_HAVE_XTEST
 
@@ -84,6 +90,8 @@ Window FindWindow(Display* d) {
   if (children) XFree(children);
   return found;
 }
+
+// [SECTION] WindowLoop
 
 TEST(WindowLoop, ARealKeyThroughTheServerIsTakenAndItsFrameDrawn) {
   XServer server;

@@ -14,7 +14,13 @@
 #include "library/SongSlots.h"
 #include "support/harness.h"
 
+// Index:
+// [SECTION] Fixtures and helpers
+// [SECTION] ManageCustomAudio
+
 namespace {
+
+// [SECTION] Fixtures and helpers
 
 using eng::Prefs;
 
@@ -40,6 +46,8 @@ class ManageCustomAudio : public test::AppTest {
   }
   bool RowOn(int row) { return h.scene().FindAny("SongButton" + std::to_string(row))->activeSelf(); }
 };
+
+// [SECTION] ManageCustomAudio
 
 TEST_F(ManageCustomAudio, TheListIsCompactedSortedAndItsTotalCountsTheSongsListed) {
   Put(24, "C");

@@ -18,7 +18,13 @@
 #include "support/harness.h"
 #include "support/recording.h"
 
+// Index:
+// [SECTION] Fixtures and helpers
+// [SECTION] RecordedManage
+
 namespace {
+
+// [SECTION] Fixtures and helpers
 
 namespace fs = std::filesystem;
 using eng::Prefs;
@@ -39,6 +45,8 @@ class RecordedManage : public test::AppTest {
     h.Frames(1);
   }
 };
+
+// [SECTION] RecordedManage
 
 TEST_F(RecordedManage, DeletingSlot25TakesItsFileAndKeysAndTheListClosesUp) {
   Put(24, "A");

@@ -16,7 +16,15 @@
 #include "support/harness.h"
 #include "support/recording.h"
 
+// Index:
+// [SECTION] Fixtures and helpers
+// [SECTION] Recorder
+// [SECTION] RecorderWithoutMicrophone
+// [SECTION] RecorderNameScreen
+
 namespace {
+
+// [SECTION] Fixtures and helpers
 
 namespace fs = std::filesystem;
 using eng::Prefs;
@@ -58,6 +66,8 @@ class Recorder : public ::testing::Test {
   test::Harness h;
   Screen screen{h};
 };
+
+// [SECTION] Recorder
 
 TEST_F(Recorder, ATakeIsAWavFileAndTheNextSlot) {
   Prefs::SetInt("RecordedSongTotal", 2);
@@ -290,6 +300,8 @@ TEST_F(Recorder, TheFullMinuteIsKeptWhole) {
   EXPECT_EQ(fs::file_size(h.home() + "/ozrik-media-an/Songs/Long.wav"), 44u + 2u * 60 * 44100);
 }
 
+// [SECTION] RecorderWithoutMicrophone
+
 TEST(RecorderWithoutMicrophone, SaysSoAndNothingElseBreaks) {
   test::Harness h;
   sg::GameManager::ResetStatics();
@@ -311,6 +323,8 @@ TEST(RecorderWithoutMicrophone, SaysSoAndNothingElseBreaks) {
   EXPECT_FALSE(screen.Shown("ButtonPlayTake"));
   EXPECT_FALSE(h.LoggedContaining("error:"));
 }
+
+// [SECTION] RecorderNameScreen
 
 TEST(RecorderNameScreen, TheNameChosenThereIsTaken) {
   test::Harness h;

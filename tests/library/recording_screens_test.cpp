@@ -10,7 +10,13 @@
 #include "engine/prefs.h"
 #include "support/harness.h"
 
+// Index:
+// [SECTION] Fixtures and helpers
+// [SECTION] RecordingOverlays
+
 namespace {
+
+// [SECTION] Fixtures and helpers
 
 using eng::Prefs;
 
@@ -27,6 +33,8 @@ class RecordingOverlays : public test::AppTest {
     return {f.begin(), f.end()};
   }
 };
+
+// [SECTION] RecordingOverlays
 
 TEST_F(RecordingOverlays, TheCounterHidesTheRecordControlAt24) {
   for (int total : {0, 23, 24, 30}) {

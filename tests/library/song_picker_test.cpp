@@ -14,11 +14,18 @@
 #include "library/SongSlots.h"
 #include "support/harness.h"
 
+// Index:
+// [SECTION] SongPickerAnswer
+// [SECTION] SongPickerFiling
+// [SECTION] SongPickerScene
+
 namespace {
 
 using eng::Prefs;
 
 std::string Slot(int n, const char* suffix) { return sg::SlotKey(sg::SlotFamily::Custom, n, suffix); }
+
+// [SECTION] SongPickerAnswer
 
 TEST(SongPickerAnswer, PathAndTitleAreSplitAndExtensionsTakenOut) {
   struct Case {
@@ -49,6 +56,8 @@ TEST(SongPickerAnswer, PathAndTitleAreSplitAndExtensionsTakenOut) {
     EXPECT_EQ(sg::ImportedSongTitle(p.title), c.title);
   }
 }
+
+// [SECTION] SongPickerFiling
 
 TEST(SongPickerFiling, SongsGoToTheNextSlotUpToTheLastAndNeverOverAnother) {
   test::Harness h(false);
@@ -86,6 +95,8 @@ TEST(SongPickerFiling, LineBreaksInTitlesBecomeSpaces) {
   EXPECT_EQ(Prefs::GetString(Slot(24, "Title")), "Rainy Day");
   EXPECT_EQ(Prefs::GetString(Slot(24, "Path")), "/m/line\nbreak.mp3");
 }
+
+// [SECTION] SongPickerScene
 
 class SongPickerScene : public test::AppTest {
  protected:

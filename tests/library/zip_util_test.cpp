@@ -26,6 +26,11 @@
 #include "engine/platform.h"
 #include "support/harness.h"
 
+// Index:
+// [SECTION] Packing
+// [SECTION] Unpacking
+// [SECTION] A second copy, kills and failures
+
 namespace {
 
 namespace fs = std::filesystem;

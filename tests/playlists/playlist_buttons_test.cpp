@@ -16,7 +16,13 @@
 #include "engine/scene.h"
 #include "support/harness.h"
 
+// Index:
+// [SECTION] Fixtures and helpers
+// [SECTION] PlaylistButtons
+
 namespace {
+
+// [SECTION] Fixtures and helpers
 
 using eng::Prefs;
 using sg::GameManager;
@@ -70,6 +76,8 @@ const std::pair<std::string, std::string> kOldMacDonald{"Old MacDonald Had a Far
 const std::pair<std::string, std::string> kFrere{"Frère Jacques", "5"};
 const std::pair<std::string, std::string> kBlindMice{"Three Blind Mice", "20"};
 const std::pair<std::string, std::string> kDucklings{"All My Little Ducklings", "0"};
+
+// [SECTION] PlaylistButtons
 
 TEST_F(PlaylistButtons, AddRefuseRemoveAndClearKeepTheStoreWhole) {
   struct Step {

@@ -16,7 +16,13 @@
 #include "playlists/PlaylistButtons.h"
 #include "support/harness.h"
 
+// Index:
+// [SECTION] Fixtures and helpers
+// [SECTION] PlaylistEditors
+
 namespace {
+
+// [SECTION] Fixtures and helpers
 
 using eng::Prefs;
 using sg::CreatePlaylistPresetManager;
@@ -35,6 +41,8 @@ class PlaylistEditors : public test::AppTest {
     return out;
   }
 };
+
+// [SECTION] PlaylistEditors
 
 // Row k holds track k - 1, the titles run in alphabetical order, and row 15 holds the
 // default track 14, whose title the play screens show when nothing was chosen.

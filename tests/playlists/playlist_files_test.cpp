@@ -27,6 +27,13 @@
 #include "support/harness.h"
 #include "support/kill_points.h"
 
+// Index:
+// [SECTION] Saving
+// [SECTION] Stops half-way through a save
+// [SECTION] The list of saved playlists
+// [SECTION] The name screens
+// [SECTION] PlaylistCreate
+
 namespace {
 
 namespace fs = std::filesystem;

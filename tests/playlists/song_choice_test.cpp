@@ -16,7 +16,13 @@
 #include "playlists/PlaylistEditors.h"
 #include "support/harness.h"
 
+// Index:
+// [SECTION] Fixtures and helpers
+// [SECTION] SongChoice
+
 namespace {
+
+// [SECTION] Fixtures and helpers
 
 using eng::Prefs;
 
@@ -31,6 +37,8 @@ class SongChoice : public test::AppTest {
   std::string Chosen() { return h.Find("ChosenSong")->GetComponent<eng::TextMesh>()->text; }
   void Tap(const std::string& name) { h.Tap(name); }
 };
+
+// [SECTION] SongChoice
 
 // Every screen names a preset track by the title of the song that plays for it: the
 // choice screen's entries, the editor's table and the song each entry chooses agree.

@@ -18,7 +18,14 @@
 #include "scenes/PlayVisuals.h"
 #include "support/harness.h"
 
+// Index:
+// [SECTION] Fixtures and helpers
+// [SECTION] PlayVisualsTest
+// [SECTION] PlayVisualsWithGameManager
+
 namespace {
+
+// [SECTION] Fixtures and helpers
 
 // Set SG_SHOT_DIR to keep the frames these tests look at.
 void Keep(const std::string& name) {
@@ -56,6 +63,8 @@ class PlayVisualsTest : public ::testing::Test {
   sg::Dancers& dancers() { return *h.Find("Dancers")->GetComponent<sg::Dancers>(); }
   test::Harness h{false};
 };
+
+// [SECTION] PlayVisualsTest
 
 TEST_F(PlayVisualsTest, EachGroupIsDrawnWhereItStandsAndHiddenBeforeTheFirstReward) {
   ASSERT_TRUE(eng::Render::available());
@@ -136,6 +145,8 @@ TEST_F(PlayVisualsTest, TitlesFitTheScreenAboveTheSwitchZone) {
     }
   }
 }
+
+// [SECTION] PlayVisualsWithGameManager
 
 // The screen as the play screens will have it: the visuals, then the game manager.
 TEST(PlayVisualsWithGameManager, TitleIsReadAndTimedPlayShowsAGroup) {

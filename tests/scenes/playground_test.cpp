@@ -11,7 +11,13 @@
 #include "scenes/PlayVisuals.h"
 #include "support/harness.h"
 
+// Index:
+// [SECTION] Fixtures and helpers
+// [SECTION] PlaygroundTest
+
 namespace {
+
+// [SECTION] Fixtures and helpers
 
 using eng::Prefs;
 using sg::GameManager;
@@ -35,6 +41,8 @@ class PlaygroundTest : public ::testing::Test {
     return out;
   }
 };
+
+// [SECTION] PlaygroundTest
 
 TEST_F(PlaygroundTest, ShowsTheSwitchOfTheStoredMode) {
   struct Case {

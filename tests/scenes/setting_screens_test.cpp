@@ -22,6 +22,13 @@
 #include "engine/scene.h"
 #include "support/harness.h"
 
+// Index:
+// [SECTION] Timed play: the length and the volume, kept for the next run and obeyed
+// [SECTION] Song choice
+// [SECTION] The switch
+// [SECTION] Play order, scan by list, auto-start, repetitive play
+// [SECTION] The key tests
+
 namespace {
 
 using eng::Prefs;

@@ -27,7 +27,13 @@
 #include "support/harness.h"
 #include "support/recording.h"
 
+// Index:
+// [SECTION] Fixtures and helpers
+// [SECTION] SongNotices
+
 namespace {
+
+// [SECTION] Fixtures and helpers
 
 namespace fs = std::filesystem;
 using eng::Prefs;
@@ -149,6 +155,8 @@ class SongNotices : public test::AppTest {
   }
   std::string music;
 };
+
+// [SECTION] SongNotices
 
 TEST_F(SongNotices, EachScreenThatPlaysASongFromOutsideSaysWhenItCannotAndForgetsItWhenLeft) {
   static constexpr const char* kLongTitle = "Twinkle Twinkle Little Star, sung by Mia_and_the_whole_of_class_3 at the summer fair";

@@ -28,7 +28,13 @@
 #include "scenes/Scenes.h"
 #include "support/harness.h"
 
+// Index:
+// [SECTION] Fixtures and helpers
+// [SECTION] ResetStatics
+
 namespace {
+
+// [SECTION] Fixtures and helpers
 
 using namespace sg;
 
@@ -132,6 +138,8 @@ const std::vector<Row> kRows = [] {
     rows.push_back(std::move(r));
   return rows;
 }();
+
+// [SECTION] ResetStatics
 
 TEST(ResetStatics, GivesEveryStaticItsFirstValue) {
   for (const Row& r : kRows) r.dirty();

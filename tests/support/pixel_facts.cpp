@@ -23,7 +23,13 @@
 #include <string>
 #include <vector>
 
+// Index:
+// [SECTION] Pictures and their pixels
+// [SECTION] Checking the facts
+
 namespace {
+
+// [SECTION] Pictures and their pixels
 
 struct Picture {
   int w = 0, h = 0;
@@ -77,6 +83,8 @@ int Probe(const std::string& path, int x, int y, int w, int h) {
 }
 
 }  // namespace
+
+// [SECTION] Checking the facts
 
 int main(int argc, char** argv) {
   if (argc >= 5 && std::string(argv[1]) == "--probe")

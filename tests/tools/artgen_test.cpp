@@ -19,6 +19,17 @@
 #include "tools/artgen/ArtFiles.h"
 #include "tools/artgen/Png.h"
 
+// Index:
+// [SECTION] Fixtures and helpers
+// [SECTION] DancerSheetTable
+// [SECTION] DancerSheetArt
+// [SECTION] ArtPng
+// [SECTION] ArtStills
+// [SECTION] ArtGenAll
+// [SECTION] ArtGenBadInput
+
+// [SECTION] Fixtures and helpers
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -109,6 +120,8 @@ Image drawAndLoad(const std::string& name, Writer&& write) {
 
 // ---------------------------------------------------------------------------
 
+// [SECTION] DancerSheetTable
+
 TEST(DancerSheetTable, FrameCellsFollowTheBottomUpGrid) {
     struct Case {
         int sheet, frame, col, row, x, y;
@@ -128,6 +141,8 @@ TEST(DancerSheetTable, FrameCellsFollowTheBottomUpGrid) {
         EXPECT_EQ(cell.y, c.y) << sg::kDancerSheets[c.sheet].animName << " frame " << c.frame;
     }
 }
+
+// [SECTION] DancerSheetArt
 
 class DancerSheetArt : public ::testing::TestWithParam<int> {};
 
@@ -186,6 +201,8 @@ TEST_P(DancerSheetArt, SheetHoldsADancingFigureInEveryFrame) {
     EXPECT_EQ(stray, 0) << "pixels outside the frame cells of " << s.animName;
 }
 
+// [SECTION] ArtPng
+
 INSTANTIATE_TEST_SUITE_P(AllSheets, DancerSheetArt, ::testing::Range(0, sg::kDancerSheetCount),
                          [](const ::testing::TestParamInfo<int>& info) {
                              return std::string(sg::kDancerSheets[info.param].animName);
@@ -223,6 +240,8 @@ TEST(ArtPng, PicturesReadBackAsCairosOwnWriterGivesThemWithAlphaOnlyWhereNeeded)
     }
     fs::remove_all(dir);
 }
+
+// [SECTION] ArtStills
 
 TEST(ArtStills, BackgroundIsAnOpaquePlayScreen) {
     const Image img = drawAndLoad("background.png", sg::art::writeBackground);
@@ -279,6 +298,8 @@ TEST(ArtStills, SwitchIsRoundAndLooksPressedWhenDown) {
     EXPECT_LT(brightness(down), brightness(up) * 0.92);
 }
 
+// [SECTION] ArtGenAll
+
 TEST(ArtGenAll, WritesEveryFileTheGameLoads) {
     const fs::path dir = scratchFile("all");
     std::error_code ec;
@@ -293,6 +314,8 @@ TEST(ArtGenAll, WritesEveryFileTheGameLoads) {
     for (const std::string& n : names) EXPECT_TRUE(Image(dir / "art" / n).ok()) << n;
     fs::remove_all(dir, ec);
 }
+
+// [SECTION] ArtGenBadInput
 
 TEST(ArtGenBadInput, FailsCleanlyWithoutAUsableFolderOrSheet) {
     const fs::path file = fs::temp_directory_path() / ("sg_artgen_notadir_" + std::to_string(::getpid()));

@@ -15,6 +15,16 @@
 
 #include "notes.h"
 
+// Index:
+// [SECTION] Fixtures and helpers
+// [SECTION] PresetSongs
+// [SECTION] ShippedNoteTables
+// [SECTION] NoteTableParser
+// [SECTION] ManifestParser
+// [SECTION] Arranger
+
+// [SECTION] Fixtures and helpers
+
 namespace fs = std::filesystem;
 using namespace songgen;
 
@@ -107,6 +117,8 @@ std::size_t utf8Chars(const std::string& s) {
 
 // --- what the player gets ---------------------------------------------------
 
+// [SECTION] PresetSongs
+
 TEST(PresetSongs, TrackListHasTwentyFourDistinctTitlesInOrder) {
   auto tracks = readTrackList();
   ASSERT_EQ(tracks.size(), 24u);
@@ -157,6 +169,8 @@ TEST(PresetSongs, ClickIsAShortAudiblePop) {
   EXPECT_LT(s.firstSound, 0.01) << "the click must answer the press at once";
 }
 
+// [SECTION] ShippedNoteTables
+
 // --- the shipped note tables ----------------------------------------------
 
 TEST(ShippedNoteTables, LongMelodyNotesSitOnTheirChord) {
@@ -180,6 +194,8 @@ TEST(ShippedNoteTables, LongMelodyNotesSitOnTheirChord) {
     }
   }
 }
+
+// [SECTION] NoteTableParser
 
 // --- parser ------------------------------------------------------------------
 
@@ -261,6 +277,8 @@ TEST(NoteTableParser, ReadsPickupsDotsTriplesAndChordLengths) {
   EXPECT_EQ(t.chords[3].intervals, (std::vector<int>{0, 3, 7}));
 }
 
+// [SECTION] ManifestParser
+
 TEST(ManifestParser, RejectsBadLinesAndNamesTheLine) {
   const std::vector<BadTable> cases = {
       {"no separator", "a.notes|A\nb.notes B\n", 2, "expected 'file.notes|Title'"},
@@ -287,6 +305,8 @@ TEST(ManifestParser, RejectsBadLinesAndNamesTheLine) {
   EXPECT_EQ(ok.entries[0].title, "Frère Jacques");
   EXPECT_EQ(ok.entries[1].file, "y-2.notes");
 }
+
+// [SECTION] Arranger
 
 // --- arrangement ---------------------------------------------------------------
 

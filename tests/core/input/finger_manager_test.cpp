@@ -11,7 +11,15 @@
 #include "engine/scene.h"
 #include "support/harness.h"
 
+// Index:
+// [SECTION] Fixtures and helpers
+// [SECTION] DispatchTest
+// [SECTION] RectDispatchTest
+// [SECTION] DispatchTest (2)
+
 namespace {
+
+// [SECTION] Fixtures and helpers
 
 std::vector<std::string>* g_heard = nullptr;
 
@@ -84,6 +92,8 @@ class DispatchTest : public ::testing::Test {
 
 using P = eng::TouchPhase;
 using Lines = std::vector<std::string>;
+
+// [SECTION] DispatchTest
 
 TEST_F(DispatchTest, OverlappingObjectsEachHearTheirOwnEnding) {
   Touch(0, P::Began, 220, 200);  // on A and B; A is nearer
@@ -195,6 +205,8 @@ TEST_F(DispatchTest, TheTouchRecordTravelsWithTheMessages) {
   EXPECT_EQ(keeper.seen[2].position, (eng::Vec2{705, 498}));
 }
 
+// [SECTION] RectDispatchTest
+
 class RectDispatchTest : public DispatchTest {
  protected:
   sg::FingerRectManager& Rect(const std::string& layerName) {
@@ -239,6 +251,8 @@ TEST_F(RectDispatchTest, AnUnknownLayerNameMeansLayerThirtyOne) {
   Touch(0, P::Ended, 200, 200);
   EXPECT_EQ(Take(), (Lines{"A:Begin:0", "A:End:0"}));
 }
+
+// [SECTION] DispatchTest (2)
 
 TEST_F(DispatchTest, TheMouseDispatcherStaysOffOutsideAnEditorAndSendsHitPointsWhenOn) {
   auto& cam = *h.Find("Camera");

@@ -7,7 +7,15 @@
 #include "engine/time.h"
 #include "../gm_fixture.h"
 
+// Index:
+// [SECTION] Fixtures and helpers
+// [SECTION] SwitchInputTest
+// [SECTION] SwitchControl
+// [SECTION] SwitchInputTest (2)
+
 namespace {
+
+// [SECTION] Fixtures and helpers
 
 using eng::Prefs;
 using sg::GameManager;
@@ -29,6 +37,8 @@ class SwitchInputTest : public GameManagerTest {
     return *h->Find(n)->GetComponent<T>();
   }
 };
+
+// [SECTION] SwitchInputTest
 
 TEST_F(SwitchInputTest, ReleaseSwitchWaitsTwiceTheIntervalThenCountsA61FrameGap) {
   struct Case {
@@ -203,6 +213,8 @@ TEST_F(SwitchInputTest, SwitchControlScanByListShowsEntryOneOnlyWhenAReleaseIsRe
   }
 }
 
+// [SECTION] SwitchControl
+
 TEST(SwitchControl, ChoosesTheEntryOfTheTable) {
   struct Case {
     int mode;
@@ -216,6 +228,8 @@ TEST(SwitchControl, ChoosesTheEntryOfTheTable) {
     EXPECT_EQ(sg::SwitchControl::Choose(c.mode, c.release, c.scan), c.entry)
         << c.mode << " " << c.release << " " << c.scan;
 }
+
+// [SECTION] SwitchInputTest (2)
 
 TEST_F(SwitchInputTest, SceneStartComponentsShowNotesAndStoreTheMode) {
   Prefs::SetString("Switch", "True");

@@ -7,6 +7,9 @@
 #include "engine/time.h"
 #include "widget_fixture.h"
 
+// Index:
+// [SECTION] The switch interval
+
 namespace {
 
 using eng::Prefs;

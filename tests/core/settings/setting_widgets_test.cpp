@@ -9,6 +9,14 @@
 #include "engine/gui.h"
 #include "widget_fixture.h"
 
+// Index:
+// [SECTION] Reward length
+// [SECTION] Volume
+// [SECTION] Glyph cells
+// [SECTION] SliderController
+// [SECTION] Playlist order
+// [SECTION] SwitchIntervalTimeManager
+
 namespace {
 
 using eng::Prefs;

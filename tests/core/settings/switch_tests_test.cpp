@@ -11,6 +11,13 @@
 #include "engine/time.h"
 #include "widget_fixture.h"
 
+// Index:
+// [SECTION] Switch test
+// [SECTION] Key diagnostics
+// [SECTION] Repetitive play
+// [SECTION] ScreenOrientationChecker
+// [SECTION] Pop-ups
+
 namespace {
 
 using eng::Prefs;

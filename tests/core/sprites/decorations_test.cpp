@@ -11,7 +11,14 @@
 #include "engine/scene.h"
 #include "support/harness.h"
 
+// Index:
+// [SECTION] Fixtures and helpers
+// [SECTION] PingPongTest
+// [SECTION] DecorationTest
+
 namespace {
+
+// [SECTION] Fixtures and helpers
 
 class DecorationTest : public ::testing::Test {
  protected:
@@ -29,6 +36,8 @@ class DecorationTest : public ::testing::Test {
   test::Harness h{false};
 };
 
+// [SECTION] PingPongTest
+
 TEST(PingPongTest, RisesFallsAndRepeats) {
   struct Case {
     float t, length, expected;
@@ -36,6 +45,8 @@ TEST(PingPongTest, RisesFallsAndRepeats) {
                {3, 2, 1}, {-0.5f, 1, 0.5f}, {5, 0, 0}};
   for (const Case& c : cases) EXPECT_NEAR(sg::PingPong(c.t, c.length), c.expected, 1e-5f) << c.t << " / " << c.length;
 }
+
+// [SECTION] DecorationTest
 
 TEST_F(DecorationTest, TheDecorationsFollowTheClock) {
   auto& mover = h.scene().CreateObject("Mover");

@@ -11,7 +11,16 @@
 #include "engine/scene.h"
 #include "support/harness.h"
 
+// Index:
+// [SECTION] Fixtures and helpers
+// [SECTION] GlueTest
+// [SECTION] SpriteUVAnimationInit
+// [SECTION] DanceSheets
+// [SECTION] GlueTest (2)
+
 namespace {
+
+// [SECTION] Fixtures and helpers
 
 // A screen with a renderer object for every layer of the glue's table.
 class GlueTest : public ::testing::Test {
@@ -43,6 +52,8 @@ class GlueTest : public ::testing::Test {
   }
   test::Harness h{false};
 };
+
+// [SECTION] GlueTest
 
 TEST_F(GlueTest, EachLayerTakesItsOwnRendererAndOthersTheDefaultOne) {
   struct Case {
@@ -174,6 +185,8 @@ TEST_F(GlueTest, CompletionCallbackRunsWhenAFiniteAnimationEnds) {
   EXPECT_TRUE(h.Logged("SpriteGlue.AnimatedCompleted"));
 }
 
+// [SECTION] SpriteUVAnimationInit
+
 TEST(SpriteUVAnimationInit, FramesRunAlongARowThenTheRowAbove) {
   test::Harness h(false);
   eng::SceneManager::Register(0, "A", [](eng::Scene&) {});
@@ -206,6 +219,8 @@ TEST(SpriteUVAnimationInit, FramesRunAlongARowThenTheRowAbove) {
   EXPECT_EQ(cell.uvAnimation->frameCount(), 0);
   EXPECT_TRUE(h.LoggedContaining("warning: UVAnimation Sheet"));
 }
+
+// [SECTION] DanceSheets
 
 TEST(DanceSheets, EachSheetBuildsItsCellsAsTheTableSays) {
   test::Harness h(false);
@@ -254,6 +269,8 @@ TEST(DanceSheets, EachSheetBuildsItsCellsAsTheTableSays) {
   EXPECT_EQ(sg::AddDancerSheet(h.scene().CreateObject("None"), 13), nullptr);
   EXPECT_TRUE(h.LoggedContaining("There is no dance sheet 13"));
 }
+
+// [SECTION] GlueTest (2)
 
 TEST_F(GlueTest, DancersStartDancingOnTheFirstFixedStep) {
   auto& o = h.scene().CreateObject("Figure");

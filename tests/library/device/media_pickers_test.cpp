@@ -26,7 +26,13 @@
 #include "support/harness.h"
 #include "support/huge_png.h"
 
+// Index:
+// [SECTION] Fixtures and helpers
+// [SECTION] MediaScreensTest
+
 namespace {
+
+// [SECTION] Fixtures and helpers
 
 namespace fs = std::filesystem;
 using eng::Prefs;
@@ -87,6 +93,8 @@ class MediaScreensTest : public test::AppTest {
   std::string Text(const char* object) const { return h.Find(object)->GetComponent<eng::TextMesh>()->text; }
   std::string media, photos;
 };
+
+// [SECTION] MediaScreensTest
 
 TEST_F(MediaScreensTest, ThePickerChoiceStartsTheMusicOrTheVideoPickerAndNothingElse) {
   auto& p = OpenPicker();

@@ -20,7 +20,14 @@
 #include "library/device/FolderList.h"
 #include "support/harness.h"
 
+// Index:
+// [SECTION] Fixtures and helpers
+// [SECTION] MusicFolder
+// [SECTION] TestSongsFolder
+
 namespace {
+
+// [SECTION] Fixtures and helpers
 
 namespace fs = std::filesystem;
 using eng::Prefs;
@@ -42,6 +49,8 @@ struct Env {
     else unsetenv(name.c_str());
   }
 };
+
+// [SECTION] MusicFolder
 
 TEST(MusicFolder, TheXdgFolderThenMusicThenTheNamedOneButNeverTheProgramsOwn) {
   test::Harness h(false);
@@ -78,6 +87,8 @@ TEST(MusicFolder, TheXdgFolderThenMusicThenTheNamedOneButNeverTheProgramsOwn) {
     EXPECT_EQ(sg::MusicFolder(), c.expected);
   }
 }
+
+// [SECTION] TestSongsFolder
 
 class TestSongsFolder : public test::AppTest {
  protected:

@@ -17,9 +17,16 @@
 #include "library/device/FolderList.h"
 #include "support/harness.h"
 
+// Index:
+// [SECTION] SafePath
+// [SECTION] PickableFiles
+// [SECTION] PathInside
+
 namespace {
 
 namespace fs = std::filesystem;
+
+// [SECTION] SafePath
 
 TEST(SafePath, ANameLeavesItsFolderOnlyByASeparatorInFrontOrAParentStep) {
   const fs::path folder = fs::path(::testing::TempDir()) / "safe-path-folder";
@@ -51,6 +58,8 @@ TEST(SafePath, ANameLeavesItsFolderOnlyByASeparatorInFrontOrAParentStep) {
     }
   }
 }
+
+// [SECTION] PickableFiles
 
 constexpr std::string_view kSongs[] = {"mp3", "ogg"};
 
@@ -138,6 +147,8 @@ TEST_F(PickableFiles, AFolderListShowsExactlyWhatAPickWouldTake) {
   for (const std::string& d : {music + "/up", music + "/self", music + "/folder-out", music, music + "/none"})
     EXPECT_FALSE(sg::IsFolderWithin(music, d)) << d;
 }
+
+// [SECTION] PathInside
 
 // Names joined to their folder (stored picture names, ZIP entries): a backslash is a
 // separator there, and a sibling named like the folder is not the folder.

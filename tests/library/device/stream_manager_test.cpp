@@ -22,7 +22,15 @@
 #include "library/device/StreamNative.h"
 #include "support/harness.h"
 
+// Index:
+// [SECTION] Fixtures and helpers
+// [SECTION] StreamTest
+// [SECTION] StreamPaths
+// [SECTION] DesktopPicturesTest
+
 namespace {
+
+// [SECTION] Fixtures and helpers
 
 namespace fs = std::filesystem;
 using namespace sg::Tolvane;
@@ -62,6 +70,8 @@ struct Answer {
   bool ok;
   bool operator==(const Answer&) const = default;
 };
+
+// [SECTION] StreamTest
 
 TEST_F(StreamTest, RequestsOfABusyFamilyWaitAndGoOutInOrderAnswersComeOnLaterFrames) {
   using Op = std::function<void(std::vector<Answer>&, int&)>;
@@ -250,6 +260,8 @@ TEST_F(StreamTest, ASaveIntoAMissingFolderFailsAndAStreamSaveWritesWhatIsLeftNev
   EXPECT_EQ(ReadText(photos + "s.bin"), "cdef");
 }
 
+// [SECTION] StreamPaths
+
 TEST(StreamPaths, TheHelpersAsATable) {
   struct Case {
     std::string name, directory, withExt, ext, withoutExt, trimmed;
@@ -284,6 +296,8 @@ TEST(StreamPaths, TheHelpersAsATable) {
   EXPECT_TRUE(StreamManager::IsAbsolutePath("C:\\x"));
   EXPECT_FALSE(StreamManager::IsAbsolutePath("a/b"));
 }
+
+// [SECTION] DesktopPicturesTest
 
 // The desktop plug-in: the Pictures folder through the in-app picker, and the camera.
 class DesktopPicturesTest : public test::AppTest {
