@@ -8,7 +8,7 @@ WERROR ?= OFF
 # Leaks are not looked for: the system's font and audio libraries keep theirs until exit.
 SANITIZE_ENV = ASAN_OPTIONS=detect_leaks=0:strict_string_checks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
-.PHONY: deps configure build run test test-shuffled test-debug test-sanitize fuzz bench clean
+.PHONY: deps configure build run test test-shuffled test-debug test-sanitize fuzz bench format check-format clean
 
 deps:
 	@bash scripts/install-deps
@@ -57,6 +57,14 @@ bench: build
 	./$(BUILD_DIR)/bench/switchgroove_bench
 	./$(BUILD_DIR)/bench/soak_probe
 	$(WINDOW) ./$(BUILD_DIR)/bench/window_probe
+
+# The C++ files in the committed .clang-format style: `format` lays them out, `check-format`
+# (as CI) only says where they are not.
+format: deps
+	@bash scripts/check-format --fix
+
+check-format: deps
+	@bash scripts/check-format
 
 clean:
 	rm -rf $(BUILD_DIR)
