@@ -11,8 +11,8 @@
 #include "engine/gui.h"
 #include "engine/input.h"
 #include "engine/log.h"
-#include "engine/physics.h"
 #include "engine/loop.h"
+#include "engine/physics.h"
 #include "engine/prefs.h"
 #include "engine/render.h"
 #include "engine/scene.h"
@@ -73,7 +73,8 @@ struct Driver {
   void DumpGui() {
     for (const eng::Gui::Drawn& d : eng::Gui::LastFrame()) {
       out << "gui " << eng::Gui::KindName(d.kind) << ' ' << eng::Str(d.rect.x) << ',' << eng::Str(d.rect.y) << ','
-          << eng::Str(d.rect.width) << ',' << eng::Str(d.rect.height) << ' ' << d.style << ' ' << OneLine(d.text) << '\n';
+          << eng::Str(d.rect.width) << ',' << eng::Str(d.rect.height) << ' ' << d.style << ' ' << OneLine(d.text)
+          << '\n';
     }
   }
   void DumpTexts() {
@@ -200,7 +201,9 @@ int RunScript(const std::string& path, std::ostream& out, const std::function<bo
         bad("touch down|move|up X Y");
       } else if (a[0] == '@') {
         d.EnsureStarted();
-        eng::TouchPhase ph = dir == "down" ? eng::TouchPhase::Began : dir == "up" ? eng::TouchPhase::Ended : eng::TouchPhase::Moved;
+        eng::TouchPhase ph = dir == "down" ? eng::TouchPhase::Began
+                             : dir == "up" ? eng::TouchPhase::Ended
+                                           : eng::TouchPhase::Moved;
         std::string why;
         eng::Vec2 at;
         if (!ColliderScreenPoint(a.substr(1), at, why)) out << "error: touch " << a << ": " << why << '\n';
@@ -211,7 +214,9 @@ int RunScript(const std::string& path, std::ostream& out, const std::function<bo
           bad("touch needs X Y");
           continue;
         }
-        eng::TouchPhase ph = dir == "down" ? eng::TouchPhase::Began : dir == "up" ? eng::TouchPhase::Ended : eng::TouchPhase::Moved;
+        eng::TouchPhase ph = dir == "down" ? eng::TouchPhase::Began
+                             : dir == "up" ? eng::TouchPhase::Ended
+                                           : eng::TouchPhase::Moved;
         eng::Input::QueueTouch(0, ph, {x, y});
       }
     } else if (cmd == "pref") {
@@ -279,7 +284,8 @@ int RunScript(const std::string& path, std::ostream& out, const std::function<bo
       std::string file = Rest(in);
       d.EnsureStarted();
       if (file.empty()) bad("screenshot FILE");
-      else if (!eng::Render::available()) out << "error: screenshot " << file << ": nothing can be drawn on this machine\n";
+      else if (!eng::Render::available())
+        out << "error: screenshot " << file << ": nothing can be drawn on this machine\n";
       else if (!eng::Render::Screenshot(file)) out << "error: screenshot " << file << " failed\n";
     } else if (cmd == "dump") {
       std::string what;

@@ -13,4 +13,4 @@ int AttachScriptOutput(std::ostream& out);
 // runtime and opens it again on the same home, as a new run of the app would (the
 // script's `restart`); false when it could not start again.
 int RunScript(const std::string& path, std::ostream& out, const std::function<bool()>& restart = {});
-}
+}  // namespace app

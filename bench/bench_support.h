@@ -27,7 +27,6 @@ inline std::string StartHeadless() {
   return home;
 }
 
-
 // Resident memory of this process in MB.
 inline double ResidentMB() {
   std::ifstream f("/proc/self/statm");

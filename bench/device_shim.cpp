@@ -90,8 +90,7 @@ void SleepToNextPeriod() {
   if (g_deadline == 0 || now - g_deadline > PeriodNs()) g_deadline = now;
   g_deadline += PeriodNs();
   timespec t{static_cast<time_t>(g_deadline / 1000000000), static_cast<long>(g_deadline % 1000000000)};
-  while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &t, nullptr) == EINTR) {
-  }
+  while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &t, nullptr) == EINTR) {}
   if (shim::Log* log = TheLog()) log->latestSleepNs.store(NowNs() - g_deadline, std::memory_order_relaxed);
 }
 
@@ -113,7 +112,8 @@ void Stamp(const void* data, std::size_t bytes) {
     // one that is not centred, or whose next sample departs far from what the tone's
     // two before it give (a tone cut off departs in a sample or two).
     bool other = std::abs(side) > 200;
-    if (g_toneStep != 0) other = other || std::abs(static_cast<int>(std::lround(x - g_toneStep * g_last[0] + g_last[1]))) > 6000;
+    if (g_toneStep != 0)
+      other = other || std::abs(static_cast<int>(std::lround(x - g_toneStep * g_last[0] + g_last[1]))) > 6000;
     change += other;
     g_last[1] = g_last[0];
     g_last[0] = x;

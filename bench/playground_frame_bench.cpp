@@ -7,10 +7,10 @@
 #include <benchmark/benchmark.h>
 
 #include "bench_support.h"
-#include "frame_timing.h"
 #include "core/sprites/Dancers.h"
 #include "engine/render.h"
 #include "engine/scene.h"
+#include "frame_timing.h"
 #include "scenes/PlayVisuals.h"
 
 namespace {

@@ -9,11 +9,11 @@
 #include <string>
 
 #include "bench_support.h"
-#include "frame_timing.h"
 #include "engine/gui.h"
 #include "engine/prefs.h"
 #include "engine/render.h"
 #include "engine/scene.h"
+#include "frame_timing.h"
 
 namespace {
 

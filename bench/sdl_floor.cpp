@@ -75,7 +75,8 @@ int main(int argc, char** argv) {
     if (frames) {
       next += period;
       const Uint64 now = SDL_GetPerformanceCounter();
-      if (next > now) SDL_WaitEventTimeout(nullptr, static_cast<int>((next - now) * 1000 / SDL_GetPerformanceFrequency()));
+      if (next > now)
+        SDL_WaitEventTimeout(nullptr, static_cast<int>((next - now) * 1000 / SDL_GetPerformanceFrequency()));
       else next = now;
     } else {
       SDL_WaitEvent(nullptr);

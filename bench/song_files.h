@@ -35,7 +35,8 @@ inline bool WriteRecording(const std::string& path, double seconds, double hz, s
   }
   std::vector<short> samples(static_cast<std::size_t>(seconds * info.samplerate));
   for (std::size_t i = 0; i < samples.size(); ++i)
-    samples[i] = static_cast<short>(std::lround(8192 * std::sin(2 * M_PI * hz * static_cast<double>(i) / info.samplerate)));
+    samples[i] =
+        static_cast<short>(std::lround(8192 * std::sin(2 * M_PI * hz * static_cast<double>(i) / info.samplerate)));
   sf_write_short(f, samples.data(), static_cast<sf_count_t>(samples.size()));
   sf_close(f);
   return true;

@@ -32,8 +32,8 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cctype>
 #include <atomic>
+#include <cctype>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -217,7 +217,9 @@ class Run {
     }
     std::fprintf(stderr, "  %6ld KB in all\n", total);
     if (std::getenv("SG_PROBE_TRIM")) {
-      std::system(("gdb -p " + std::to_string(pid_) + " -batch -ex 'call (int)malloc_trim(0)' -ex 'call (void)malloc_stats()' >/dev/null 2>&1").c_str());
+      std::system(("gdb -p " + std::to_string(pid_) +
+                   " -batch -ex 'call (int)malloc_trim(0)' -ex 'call (void)malloc_stats()' >/dev/null 2>&1")
+                      .c_str());
       std::fprintf(stderr, "  after a trim: %.1f MB\n", MemoryMB("VmRSS:"));
     }
   }
@@ -488,7 +490,8 @@ struct Figure {
 std::vector<Figure> g_figures;
 
 void Note(std::string what, std::string goal, std::string value, std::string floor, double load) {
-  std::printf("%-58s %-26s %-30s floor %-24s load %.1f\n", what.c_str(), goal.c_str(), value.c_str(), floor.c_str(), load);
+  std::printf("%-58s %-26s %-30s floor %-24s load %.1f\n", what.c_str(), goal.c_str(), value.c_str(), floor.c_str(),
+              load);
   std::fflush(stdout);
   g_figures.push_back({std::move(what), std::move(goal), std::move(value), std::move(floor), load});
 }
@@ -592,10 +595,10 @@ void Still() {
     Note("still main menu, its tune playing (3 x 10 s)", "<= 1.2 x floor",
          Fmt("%.3f %% of a core", menu) + Fmt(" (%.2f x)", menu / bare) + (tune ? "" : ", no tune heard"),
          Fmt("%.3f %%", bare), load);
-    Note("resident memory, settled main menu", "< 64 MB", Fmt("%.1f MB", run.MemoryMB("VmRSS:")), Fmt("%.1f MB", floorRss),
-         load);
-    Note("resident memory, the main menu's peak", "< 80 MB", Fmt("%.1f MB", run.MemoryMB("VmHWM:")), Fmt("%.1f MB", floorRss),
-         load);
+    Note("resident memory, settled main menu", "< 64 MB", Fmt("%.1f MB", run.MemoryMB("VmRSS:")),
+         Fmt("%.1f MB", floorRss), load);
+    Note("resident memory, the main menu's peak", "< 80 MB", Fmt("%.1f MB", run.MemoryMB("VmHWM:")),
+         Fmt("%.1f MB", floorRss), load);
   }
   // Timed play between rewards: the song paused, nothing sounds and the mixer rests (the
   // decorations still move, so frames go on).
@@ -662,8 +665,8 @@ void TimedPresses(int presses, const FloorPresses& floor) {
   g_display->Aim(w);
   const double load = Load();
   std::vector<double> key = FromQuiet(run, Press::Key, presses, 7, 150);
-  Note("press -> first loud buffer, timed play (preset song, click)", "median <= 5, p99 <= 8 ms", Ms(key), Ms(floor.key),
-       load);
+  Note("press -> first loud buffer, timed play (preset song, click)", "median <= 5, p99 <= 8 ms", Ms(key),
+       Ms(floor.key), load);
   std::vector<double> click = FromQuiet(run, Press::Click, presses, 9, 150);
   Note("click -> first loud buffer, timed play", "median <= 5, p99 <= 8 ms", Ms(click), Ms(floor.click), Load());
   SleepMs(12000);  // settled: the dancers' cells gone, the heap trimmed
@@ -701,7 +704,8 @@ void ChosenSongs(int rounds, const FloorPresses& floor) {
         std::string d;
         for (std::uint64_t i = n > 40 ? n - 40 : 0; i < n; ++i) {
           const shim::Period& q = run.log().period[i % shim::kPeriods];
-          d += Fmt("%.1f:", static_cast<double>(q.ns - at) / 1e6) + std::to_string(q.peak) + "/" + std::to_string(q.change) + " ";
+          d += Fmt("%.1f:", static_cast<double>(q.ns - at) / 1e6) + std::to_string(q.peak) + "/" +
+               std::to_string(q.change) + " ";
         }
         std::fprintf(stderr, "%s got %.2f: %s\n", t.label.c_str(), static_cast<double>(got) / 1e6, d.c_str());
       }
@@ -725,8 +729,8 @@ void ChosenSongs(int rounds, const FloorPresses& floor) {
        Ms(all) + (missed ? " (" + std::to_string(missed) + " unheard)" : ""), Ms(floor.key), load);
   SleepMs(12000);  // settled: the dancers' cells gone, the heap trimmed
   run.ShowMemory();
-  Note("resident memory, settled playground, every kind played (FFmpeg in)", "< 64 MB", Fmt("%.1f MB", run.MemoryMB("VmRSS:")),
-       "", Load());
+  Note("resident memory, settled playground, every kind played (FFmpeg in)", "< 64 MB",
+       Fmt("%.1f MB", run.MemoryMB("VmRSS:")), "", Load());
   Note("resident memory, that run's peak", "< 80 MB", Fmt("%.1f MB", run.MemoryMB("VmHWM:")), "", Load());
 }
 
@@ -809,7 +813,9 @@ int main(int argc, char** argv) {
     else if (std::strcmp(argv[i], "--batches") == 0) batches = std::atoi(argv[i + 1]);
     else if (std::strcmp(argv[i], "--only") == 0) only = argv[i + 1];
   }
-  auto wanted = [&](const char* part) { return only.empty() || ("," + only + ",").find(std::string(",") + part + ",") != std::string::npos; };
+  auto wanted = [&](const char* part) {
+    return only.empty() || ("," + only + ",").find(std::string(",") + part + ",") != std::string::npos;
+  };
   if (!std::getenv("DISPLAY")) {
     std::fprintf(stderr, "window probe: no DISPLAY (make bench starts Xvfb)\n");
     return 1;

@@ -33,7 +33,7 @@ constexpr Corner At(float u, float v) { return {false, 0, 0, u, v}; }
 
 // X(normal class, pressed class, sheet px, cell w, cell h, normal corner, pressed corner,
 //   label, pressed label or nullptr, art, colour)
-#define SG_BUTTON_CELL_PAIRS(X)                                                                                      \
+#define SG_BUTTON_CELL_PAIRS(X)                                                                                        \
   X(ButtonArrowOff, ButtonArrowOn, 1024, 128, 64, Grid(6, 12), Grid(7, 12), "Next", nullptr, Art::Arrow, 0x1c7ed6)     \
   X(ButtonCancelFrame, ButtonCancelFrameActive, 2048, 320, 128, Grid(0, 3), Grid(1, 3), "Cancel", nullptr, Art::Label, \
     0xe03131)                                                                                                          \

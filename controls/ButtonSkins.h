@@ -15,10 +15,31 @@ struct ButtonSkin {
   unsigned colour;  // 0xRRGGBB
 };
 
-enum class Skin : int { SwitchOptions, ChooseLearner, MainMenu, ManageMusic, RecordedMusic, ClearPlaylist, ImportSong,
-                        StopRecording, PlayTake, StopTake, NewSong, DeleteRecording, PickSong, PickVideo, StopSong,
-                        PickPicture, TakePicture, SavePictures, PickAnotherVideo, SavePlaylist, Save, Cancel,
-                        RecordedSongsChoice };
+enum class Skin : int {
+  SwitchOptions,
+  ChooseLearner,
+  MainMenu,
+  ManageMusic,
+  RecordedMusic,
+  ClearPlaylist,
+  ImportSong,
+  StopRecording,
+  PlayTake,
+  StopTake,
+  NewSong,
+  DeleteRecording,
+  PickSong,
+  PickVideo,
+  StopSong,
+  PickPicture,
+  TakePicture,
+  SavePictures,
+  PickAnotherVideo,
+  SavePlaylist,
+  Save,
+  Cancel,
+  RecordedSongsChoice
+};
 
 inline constexpr ButtonSkin kSkins[] = {
     {"skin_switch_options", "Switch Options", 320, 120, 0x5f3dc4},

@@ -17,9 +17,9 @@ class GameManager;
 // the warning panel shows.
 class GuardedStartButton : public PressButton {
  public:
-  int playlistTotal = 0;                       // the last value read
-  eng::Ref<eng::GameObject> playlistWarning;   // scene: the warning panel
-  bool showWarning = false;                    // read by nothing
+  int playlistTotal = 0;                      // the last value read
+  eng::Ref<eng::GameObject> playlistWarning;  // scene: the warning panel
+  bool showWarning = false;                   // read by nothing
 
   void GuardedFingerEnd(const eng::Touch&);
   std::span<const eng::MessageEntry> Messages() const override;
@@ -36,7 +36,7 @@ class GuardedStartButton : public PressButton {
 class ButtonLetsDoItSwitch : public GuardedStartButton {
  public:
   std::array<eng::Ref<eng::GameObject>, 2> stuffToHide{};  // scene
-  GameManager* gameManager = nullptr;                     // taken at scene start; not used further
+  GameManager* gameManager = nullptr;                      // taken at scene start; not used further
 
   ButtonLetsDoItSwitch();
   void Start() override;

@@ -45,8 +45,8 @@ void MainMenuHoldButton::HoldEnd() {
 
 std::span<const eng::MessageEntry> MainMenuHoldButton::Messages() const {
   using B = MainMenuHoldButton;
-  static constexpr eng::MessageEntry t[] = {eng::On<&B::HoldBegin>("FingerBegin"), eng::On<&B::HoldCancel>("FingerCancel"),
-                                            eng::On<&B::HoldEnd>("FingerEnd")};
+  static constexpr eng::MessageEntry t[] = {eng::On<&B::HoldBegin>("FingerBegin"),
+                                            eng::On<&B::HoldCancel>("FingerCancel"), eng::On<&B::HoldEnd>("FingerEnd")};
   return t;
 }
 

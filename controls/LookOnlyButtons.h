@@ -35,12 +35,12 @@ constexpr bool HasLookOnlyTraits(std::string_view name) {
   return false;
 }
 
-#define SG_LOOK_ONLY_BUTTON(Name)                                                          \
-  class Name : public PressButton {                                                        \
-    static_assert(HasLookOnlyTraits(#Name), #Name " has no row in kLookOnly");             \
-                                                                                           \
-   public:                                                                                 \
-    Name() : PressButton(*FindLookOnlyTraits(#Name)) {}                                    \
+#define SG_LOOK_ONLY_BUTTON(Name)                                              \
+  class Name : public PressButton {                                            \
+    static_assert(HasLookOnlyTraits(#Name), #Name " has no row in kLookOnly"); \
+                                                                               \
+   public:                                                                     \
+    Name() : PressButton(*FindLookOnlyTraits(#Name)) {}                        \
   };
 
 SG_LOOK_ONLY_BUTTON(ButtonDeleteMusicAnim)

@@ -36,7 +36,8 @@ void MainMenu::Start() {
   audioSource = gameObject().GetComponent<eng::AudioSource>();
   if (!audioSource) eng::LogWarning("MainMenu on " + gameObject().name + " has no audio source: the menu is silent");
   backgroundSelector = nullptr;
-  if (eng::GameObject* o = eng::FindObject("Backgrounds")) backgroundSelector = o->GetComponent<MainMenuBackgroundSelector>();
+  if (eng::GameObject* o = eng::FindObject("Backgrounds"))
+    backgroundSelector = o->GetComponent<MainMenuBackgroundSelector>();
 }
 
 void MainMenu::Update() {
@@ -77,7 +78,8 @@ eng::Routine InfoController::ButtonAction() {
   co_await eng::Seconds(buttonActionDelay);
   StartRoutine(MoveInfoMenu(endPosX));
   co_await eng::Until([this] { return !insideMoveMenu; });
-  if (eng::GameObject* buttons = eng::FindObject("Buttons")) buttons->BroadcastMessage("Activate", eng::MessageArg::Of(true));
+  if (eng::GameObject* buttons = eng::FindObject("Buttons"))
+    buttons->BroadcastMessage("Activate", eng::MessageArg::Of(true));
 }
 
 eng::Routine InfoController::MoveInfoMenu(float target) {

@@ -40,7 +40,7 @@ class MainMenuBackgroundSelector : public eng::Component {
 class MainMenu : public eng::Component {
  public:
   static constexpr float kHoldSeconds = 30;
-  eng::AudioSource* audioSource = nullptr;  // the menu music, on the same object
+  eng::AudioSource* audioSource = nullptr;                   // the menu music, on the same object
   MainMenuBackgroundSelector* backgroundSelector = nullptr;  // of the object "Backgrounds"
   bool insideSetBackground = false;
 

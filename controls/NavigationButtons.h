@@ -130,12 +130,12 @@ class NavigationButton : public PressButton {
   const NavRow& row_;
 };
 
-#define SG_NAVIGATION_BUTTON(Name)                                                   \
-  class Name : public NavigationButton {                                             \
-    static_assert(HasNavRow(#Name), #Name " has no row in kNavigation");             \
-                                                                                     \
-   public:                                                                           \
-    Name() : NavigationButton(*FindNavRow(#Name)) {}                                 \
+#define SG_NAVIGATION_BUTTON(Name)                                       \
+  class Name : public NavigationButton {                                 \
+    static_assert(HasNavRow(#Name), #Name " has no row in kNavigation"); \
+                                                                         \
+   public:                                                               \
+    Name() : NavigationButton(*FindNavRow(#Name)) {}                     \
   };
 
 SG_NAVIGATION_BUTTON(ButtonBackStart)

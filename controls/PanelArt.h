@@ -15,15 +15,40 @@ struct PanelArt {
   const char* file;  // "<file>.png"
   int w, h;          // pixels, as shown
   Kind kind;
-  unsigned colour;   // 0xRRGGBB
-  double alpha;      // of the fill; a microphone: how many sound waves it sends out
+  unsigned colour;  // 0xRRGGBB
+  double alpha;     // of the fill; a microphone: how many sound waves it sends out
 };
 
-enum class Panel : int { SongRow, PlaylistRow, RowHighlight, RowRemove, AddMark, RemoveMark, SongsBackdrop,
-                         PlaylistBackdrop, WarningCard, SmallWarningCard, ManageRow, ManageRowLit, ManageRowRing,
-                         PickerBackdrop, PickerSong, PickerFolder, PickerUp, PickerChosen, Microphone0, Microphone1,
-                         Microphone2, Microphone3, NameCard, NameField, NameFieldSmall, PlaylistNameField,
-                         InfoPanel, ChoiceRowRing };
+enum class Panel : int {
+  SongRow,
+  PlaylistRow,
+  RowHighlight,
+  RowRemove,
+  AddMark,
+  RemoveMark,
+  SongsBackdrop,
+  PlaylistBackdrop,
+  WarningCard,
+  SmallWarningCard,
+  ManageRow,
+  ManageRowLit,
+  ManageRowRing,
+  PickerBackdrop,
+  PickerSong,
+  PickerFolder,
+  PickerUp,
+  PickerChosen,
+  Microphone0,
+  Microphone1,
+  Microphone2,
+  Microphone3,
+  NameCard,
+  NameField,
+  NameFieldSmall,
+  PlaylistNameField,
+  InfoPanel,
+  ChoiceRowRing
+};
 
 inline constexpr PanelArt kPanels[] = {
     {"row_song", 248, 36, Kind::Pill, 0xffffff, 1},
@@ -70,7 +95,7 @@ constexpr const PanelArt& PanelOf(Panel p) { return kPanels[static_cast<int>(p)]
 // The main menu's backgrounds, one shown at a time: the menu sky at other hours, each
 // a gradient from the top colour through the middle one to the bottom one.
 struct MenuSky {
-  const char* file;  // "<file>.png", 1024 x 768
+  const char* file;              // "<file>.png", 1024 x 768
   unsigned top, middle, bottom;  // 0xRRGGBB
 };
 inline constexpr MenuSky kMenuSkies[] = {

@@ -69,7 +69,8 @@ eng::Routine Demo_Anim::PlayAnim() {
   notPlaying = false;
   const float frameTime = 1.0f / static_cast<float>(std::max(1, framesPerSecond));
   for (i = 0; i < static_cast<int>(myTextures.size()); ++i) {
-    if (auto* r = gameObject().GetComponent<eng::MeshRenderer>()) r->material.mainTexture = myTextures[static_cast<std::size_t>(i)];
+    if (auto* r = gameObject().GetComponent<eng::MeshRenderer>())
+      r->material.mainTexture = myTextures[static_cast<std::size_t>(i)];
     co_await eng::Seconds(frameTime);
   }
   notPlaying = true;

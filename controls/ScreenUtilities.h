@@ -59,7 +59,7 @@ class PerPixelOrthoCamera : public eng::Component {
 // StopAnim.
 class Demo_Anim : public eng::Component {
  public:
-  int framesPerSecond = 4;  // scene; at least 1
+  int framesPerSecond = 4;                                // scene; at least 1
   std::vector<std::shared_ptr<eng::Texture>> myTextures;  // scene
   bool notPlaying = false;
   int i = 0;

@@ -12,8 +12,24 @@
 namespace sg::settingart {
 
 // [SECTION] Label buttons: "<file>.png" normal, "<file>_down.png" pressed
-enum class Button : int { TestSwitch, KeyTest, KeyEvents, PlayOptions, SwitchOptions, RepetitivePlay, Ok, DontShowAgain,
-                          GotIt, GoUserChooses, LetsDoIt, Plus, Minus, Sequential, Shuffle, Repeat };
+enum class Button : int {
+  TestSwitch,
+  KeyTest,
+  KeyEvents,
+  PlayOptions,
+  SwitchOptions,
+  RepetitivePlay,
+  Ok,
+  DontShowAgain,
+  GotIt,
+  GoUserChooses,
+  LetsDoIt,
+  Plus,
+  Minus,
+  Sequential,
+  Shuffle,
+  Repeat
+};
 inline constexpr skins::ButtonSkin kButtons[] = {
     {"skin_test_switch", "Test Switch", 260, 90, 0x0ca678},
     {"skin_key_test", "Key Test", 260, 90, 0x1098ad},
@@ -80,16 +96,40 @@ struct PictureArt {
   int w, h;
   const char* text = nullptr;  // the words on a card
 };
-enum class Picture : int { Press1, Press2, Press3, Press4, Clock, TestCard, NoSwitchCard, Signal1, Signal2, Signal3,
-                           Speaker, DigitPlate, VolumePlate, SongRow, NoticeCard, FoundCard };
+enum class Picture : int {
+  Press1,
+  Press2,
+  Press3,
+  Press4,
+  Clock,
+  TestCard,
+  NoSwitchCard,
+  Signal1,
+  Signal2,
+  Signal3,
+  Speaker,
+  DigitPlate,
+  VolumePlate,
+  SongRow,
+  NoticeCard,
+  FoundCard
+};
 inline constexpr PictureArt kPictures[] = {
-    {"switch_test_1", 300, 300}, {"switch_test_2", 300, 300}, {"switch_test_3", 300, 300},
-    {"switch_test_4", 300, 300}, {"switch_test_clock", 150, 150},
+    {"switch_test_1", 300, 300},
+    {"switch_test_2", 300, 300},
+    {"switch_test_3", 300, 300},
+    {"switch_test_4", 300, 300},
+    {"switch_test_clock", 150, 150},
     {"switch_test_card", 640, 110, "Press the switch within 10 seconds"},
     {"switch_test_none", 640, 110, "No switch found: play goes on with touches"},
-    {"signal_1", 180, 150}, {"signal_2", 180, 150},
-    {"signal_3", 180, 150}, {"sound_button", 104, 104}, {"digit_plate", 240, 100},
-    {"volume_plate", 110, 100}, {"song_row", 300, 38}, {"notice_card", 720, 150},
+    {"signal_1", 180, 150},
+    {"signal_2", 180, 150},
+    {"signal_3", 180, 150},
+    {"sound_button", 104, 104},
+    {"digit_plate", 240, 100},
+    {"volume_plate", 110, 100},
+    {"song_row", 300, 38},
+    {"notice_card", 720, 150},
     {"switch_test_found", 640, 110, "The switch works: it is ready for play"},
 };
 inline constexpr int kPictureCount = static_cast<int>(std::size(kPictures));

@@ -223,7 +223,8 @@ void ButtonSound::Start() {
       noSoundIcon = g;
       break;
     }
-  if (!noSoundIcon) eng::LogWarning("ButtonSound on " + gameObject().name + " has no \"NoSoundIcon\": no sound-off look");
+  if (!noSoundIcon)
+    eng::LogWarning("ButtonSound on " + gameObject().name + " has no \"NoSoundIcon\": no sound-off look");
   const bool off = GM::GetGameState(GM::SOUND_OFF);
   state = ON;
   ShowIcon(false);
@@ -254,10 +255,9 @@ void ButtonSound::ToggleSound(bool on) {
 }
 
 std::span<const eng::MessageEntry> ButtonSound::Messages() const {
-  static constexpr eng::MessageEntry t[] = {eng::On<&ButtonSound::FingerBegin>("FingerBegin"),
-                                            eng::On<&ButtonSound::FingerEnd>("FingerEnd"),
-                                            eng::On<&ButtonSound::FingerCancel>("FingerCancel"),
-                                            eng::On<&ButtonSound::Activate>("Activate")};
+  static constexpr eng::MessageEntry t[] = {
+      eng::On<&ButtonSound::FingerBegin>("FingerBegin"), eng::On<&ButtonSound::FingerEnd>("FingerEnd"),
+      eng::On<&ButtonSound::FingerCancel>("FingerCancel"), eng::On<&ButtonSound::Activate>("Activate")};
   return t;
 }
 

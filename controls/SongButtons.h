@@ -127,7 +127,7 @@ class ButtonPlayCustomSong : public SongButtonBase {
 // Only swaps the stop button in; plays nothing.
 class ButtonPlayCustomSongImport : public SongButtonBase {
  public:
-  int theTrack = 0;  // not used
+  int theTrack = 0;                         // not used
   eng::Ref<eng::GameObject> theStopButton;  // scene
   eng::Ref<eng::GameObject> hideStop;       // scene
   std::string songName, songTitle;          // "MediaPickerName", "MediaPickerTitle" at scene start

@@ -31,7 +31,8 @@ void AutoStartPlayback::ShowWarning() {
   if (playlistWarning) playlistWarning->SetActive(true);
   if (!warningShown_) {
     for (int i = 0; i < 6; ++i)
-      if (eng::GameObject* o = stuffToHide[static_cast<std::size_t>(i)]) hiddenLayers_[static_cast<std::size_t>(i)] = o->layer;
+      if (eng::GameObject* o = stuffToHide[static_cast<std::size_t>(i)])
+        hiddenLayers_[static_cast<std::size_t>(i)] = o->layer;
   }
   warningShown_ = true;
   for (int i = 0; i < 6; ++i)
@@ -83,24 +84,18 @@ void AutoStartPlayback::AutoStartLoadSUCS() {
   eng::SceneManager::LoadScene("SwitchUserChoosesSong");
 }
 
-std::span<const eng::MessageEntry> AutoStartPlayback::Messages() const {
-  return FingerMessages<AutoStartPlayback>();
-}
+std::span<const eng::MessageEntry> AutoStartPlayback::Messages() const { return FingerMessages<AutoStartPlayback>(); }
 
 void OKAutoStartWarning::Start() { autoStartPlayback = FindCheckBox(); }
 void OKAutoStartWarning::FingerEnd(const eng::Touch&) {
   if (autoStartPlayback) autoStartPlayback->CloseAutoStartWarning();
 }
-std::span<const eng::MessageEntry> OKAutoStartWarning::Messages() const {
-  return FingerMessages<OKAutoStartWarning>();
-}
+std::span<const eng::MessageEntry> OKAutoStartWarning::Messages() const { return FingerMessages<OKAutoStartWarning>(); }
 
 void GoSUCSAutoStart::Start() { autoStartPlayback = FindCheckBox(); }
 void GoSUCSAutoStart::FingerEnd(const eng::Touch&) {
   if (autoStartPlayback) autoStartPlayback->AutoStartLoadSUCS();
 }
-std::span<const eng::MessageEntry> GoSUCSAutoStart::Messages() const {
-  return FingerMessages<GoSUCSAutoStart>();
-}
+std::span<const eng::MessageEntry> GoSUCSAutoStart::Messages() const { return FingerMessages<GoSUCSAutoStart>(); }
 
 }  // namespace sg

@@ -15,11 +15,11 @@ namespace sg {
 
 class AutoStartPlayback : public eng::Component {
  public:
-  float buttonActionDelay = 1;  // not used
+  float buttonActionDelay = 1;                         // not used
   std::array<std::shared_ptr<eng::Texture>, 2> skins;  // scene: [0] off, [1] on
   int playlistTotal = 0;
-  eng::GameObject* playlistWarning = nullptr;            // scene
-  std::array<eng::GameObject*, 7> stuffToHide{};         // scene: 0..5 stop taking touches, 6 hides
+  eng::GameObject* playlistWarning = nullptr;     // scene
+  std::array<eng::GameObject*, 7> stuffToHide{};  // scene: 0..5 stop taking touches, 6 hides
 
   void Start() override;
   void FingerBegin(const eng::Touch&) {}

@@ -162,7 +162,8 @@ void GameManager::Start() {
     if (t < 24 && t < static_cast<int>(audioClips.size()) && audioClips[static_cast<std::size_t>(t)])
       audioClips[static_cast<std::size_t>(t)]->Preload();
     for (int n = 24; n <= 47; ++n)
-      if (Prefs::HasKey(Key("CustomSong", n, "Path"))) eng::Audio::Prepare(Prefs::GetString(Key("CustomSong", n, "Path")));
+      if (Prefs::HasKey(Key("CustomSong", n, "Path")))
+        eng::Audio::Prepare(Prefs::GetString(Key("CustomSong", n, "Path")));
   }
 }
 

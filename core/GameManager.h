@@ -91,9 +91,9 @@ class GameManager : public eng::Component {
 
   // [SECTION] Instance state; the scene sets the public fields marked "scene".
   std::vector<std::shared_ptr<eng::AudioClip>> audioClips;  // scene: the 24 preset songs
-  eng::Ref<eng::GameObject> theStopButton;                   // scene; not used here
+  eng::Ref<eng::GameObject> theStopButton;                  // scene; not used here
   std::string customSongWithPath;
-  eng::Ref<eng::GameObject> loadingPleaseWait;               // scene
+  eng::Ref<eng::GameObject> loadingPleaseWait;  // scene
   UpdateDelegate updateDelegate = nullptr;
   UpdateDelegate updateDynamicDelegate = nullptr;
   Dancers* dancers = nullptr;
@@ -107,7 +107,7 @@ class GameManager : public eng::Component {
   int whichLevel = 0;
   bool audioFileIsPlaying = false;
   bool inTimedSwitchPlayMode = false;
-  GAME_MODE gameMode = GM_MAIN_MENU;  // scene
+  GAME_MODE gameMode = GM_MAIN_MENU;       // scene
   GAME_MODE dynamicGameMode = GM_DYNAMIC;  // scene may set it
   bool releaseRequired = false;
   float switchIntervalTimeTemp = 0;

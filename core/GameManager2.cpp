@@ -83,17 +83,20 @@ void GameManager2::Start() {
 
   myCustomSongTitle.clear();
   for (int n = 24; n <= 47; ++n)
-    if (Prefs::HasKey(GameManager::Key("CustomSong", n, "Title"))) myCustomSongTitle.push_back(Prefs::GetString(GameManager::Key("CustomSong", n, "Title")));
+    if (Prefs::HasKey(GameManager::Key("CustomSong", n, "Title")))
+      myCustomSongTitle.push_back(Prefs::GetString(GameManager::Key("CustomSong", n, "Title")));
   customSongCountGM = static_cast<int>(myCustomSongTitle.size());
   Log("GM says customSongCountGM = " + Str(customSongCountGM));
 
   paused = dontPause = dontLoadNextLevel = false;
   time = 0;
 
-  static constexpr UpdateDelegate kByMode[] = {
-      &GameManager2::UpdateMainMenu,           &GameManager2::UpdateMenuChooseSongSwitchPlay,
-      &GameManager2::UpdateMenuSwitchUserChoosesSong, &GameManager2::UpdateMenuMomentarySwitchPlay,
-      &GameManager2::UpdateMenuTimedSwitchPlay, &GameManager2::UpdateDynamic};
+  static constexpr UpdateDelegate kByMode[] = {&GameManager2::UpdateMainMenu,
+                                               &GameManager2::UpdateMenuChooseSongSwitchPlay,
+                                               &GameManager2::UpdateMenuSwitchUserChoosesSong,
+                                               &GameManager2::UpdateMenuMomentarySwitchPlay,
+                                               &GameManager2::UpdateMenuTimedSwitchPlay,
+                                               &GameManager2::UpdateDynamic};
   updateDelegate = gameMode >= 0 && gameMode <= GM_DYNAMIC ? kByMode[gameMode] : &GameManager2::UpdateNothing;
 
   updateDynamicDelegate = &GameManager2::UpdateNothing;
@@ -329,7 +332,9 @@ std::string GameManager2::GetSongTitle() {
 
 // [SECTION] Settings
 
-bool GameManager2::GetGameState(GameStateMask mask) { return GameManager::GetGameState(static_cast<GameManager::GameStateMask>(mask)); }
+bool GameManager2::GetGameState(GameStateMask mask) {
+  return GameManager::GetGameState(static_cast<GameManager::GameStateMask>(mask));
+}
 void GameManager2::SetGameState(GameStateMask mask, bool boolean) {
   GameManager::SetGameState(static_cast<GameManager::GameStateMask>(mask), boolean);
 }
@@ -338,7 +343,9 @@ void GameManager2::SetGameStateValue(int value) { GameManager::SetGameStateValue
 bool GameManager2::GetReleaseRequired() { return GameManager::GetReleaseRequired(); }
 void GameManager2::SetReleaseRequired(bool val) { GameManager::SetReleaseRequired(val); }
 void GameManager2::SetSoundOff(bool boolean) { GameManager::SetSoundOff(boolean); }
-GameManager2::GAME_MODE GameManager2::GetDynamicGameMode() { return static_cast<GAME_MODE>(GameManager::GetDynamicGameMode()); }
+GameManager2::GAME_MODE GameManager2::GetDynamicGameMode() {
+  return static_cast<GAME_MODE>(GameManager::GetDynamicGameMode());
+}
 void GameManager2::SetDynamicGameMode(GAME_MODE gm) { Prefs::SetInt(dynamicGameModeKey, gm); }
 int GameManager2::GetVolume() { return GameManager::GetVolume(); }
 void GameManager2::SetVolume(int v) { GameManager::SetVolume(v); }
@@ -373,8 +380,8 @@ void RefreshEditor(int whichScene) {
 }
 }  // namespace
 
-void GameManager2::CheckSongListForDuplicates(const std::string& songTitle, const std::string& songName, int newPlaylistTotal,
-                                              int whichScene) {
+void GameManager2::CheckSongListForDuplicates(const std::string& songTitle, const std::string& songName,
+                                              int newPlaylistTotal, int whichScene) {
   duplicateFound = false;
   for (const std::string& t : myPlayListTitle) {
     if (t == songTitle) {
@@ -400,7 +407,8 @@ void GameManager2::UpdatePlaylistArray(int whichScene) {
   GameManager::DeletePlaylistKeys();
   if (playlistCountGM >= 1 && playlistCountGM <= 24) {
     // Never past the lists: a stored total larger than them writes what they hold.
-    const int count = std::min<int>(playlistCountGM, static_cast<int>(std::min(myPlayListTitle.size(), myPlayListName.size())));
+    const int count =
+        std::min<int>(playlistCountGM, static_cast<int>(std::min(myPlayListTitle.size(), myPlayListName.size())));
     for (int k = 1; k <= count; ++k) {
       Prefs::SetString(GameManager::Key("PlaylistSong", k, "Title"), myPlayListTitle[static_cast<std::size_t>(k - 1)]);
       Prefs::SetString(GameManager::Key("PlaylistSong", k, "Name"), myPlayListName[static_cast<std::size_t>(k - 1)]);

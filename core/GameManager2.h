@@ -20,10 +20,10 @@
 #include <string>
 #include <vector>
 
+#include "core/GameManager.h"
 #include "engine/audio.h"
 #include "engine/object.h"
 #include "engine/routine.h"
-#include "core/GameManager.h"
 
 namespace sg {
 
@@ -68,8 +68,8 @@ class GameManager2 : public eng::Component {
 
   // [SECTION] Instance state; the scene sets the public fields marked "scene".
   std::vector<std::shared_ptr<eng::AudioClip>> audioClips;  // scene: the 24 preset songs
-  eng::Ref<eng::GameObject> theStopButton;                   // scene; not used here
-  GAME_MODE gameMode = GM_MAIN_MENU;                         // scene
+  eng::Ref<eng::GameObject> theStopButton;                  // scene; not used here
+  GAME_MODE gameMode = GM_MAIN_MENU;                        // scene
   GAME_MODE dynamicGameMode = GM_DYNAMIC;
   bool releaseRequired = false;
   UpdateDelegate updateDelegate = nullptr;
@@ -135,8 +135,8 @@ class GameManager2 : public eng::Component {
   static void ResetGameState();
 
   // [SECTION] Playlist store, on this class's lists
-  static void CheckSongListForDuplicates(const std::string& songTitle, const std::string& songName, int newPlaylistTotal,
-                                         int whichScene);
+  static void CheckSongListForDuplicates(const std::string& songTitle, const std::string& songName,
+                                         int newPlaylistTotal, int whichScene);
   static void UpdatePlaylistArray(int whichScene);
   static void DeletePlaylistArray(int whichScene);
 

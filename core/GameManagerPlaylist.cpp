@@ -200,7 +200,9 @@ void RefreshEditor(int whichScene) {
 }
 }  // namespace
 
-std::string GameManager::Key(const char* prefix, int n, const char* suffix) { return prefix + std::to_string(n) + suffix; }
+std::string GameManager::Key(const char* prefix, int n, const char* suffix) {
+  return prefix + std::to_string(n) + suffix;
+}
 
 void GameManager::DeletePlaylistKeys() {
   for (int k = 1; k <= 24; ++k) {

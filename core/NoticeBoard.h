@@ -19,17 +19,17 @@ namespace sg {
 
 class NoticeBoard : public eng::Component {
  public:
-  std::vector<eng::TextMesh*> lines;        // scene: one per notice shown, the first at the bottom
-  std::vector<eng::MeshRenderer*> plates;   // scene: the plate behind each line
-  float padding = 10;                       // layout pixels of plate around the text
+  std::vector<eng::TextMesh*> lines;       // scene: one per notice shown, the first at the bottom
+  std::vector<eng::MeshRenderer*> plates;  // scene: the plate behind each line
+  float padding = 10;                      // layout pixels of plate around the text
   // A board in a box (layout pixels, origin bottom-left) of a screen with little room:
   // each notice wrapped to the box's width, the first at its bottom (or its top), the next
   // beyond it, only as many as the box holds. Without a box (width 0) each notice is one
   // line at its line's own place.
   eng::Rect box{};
   bool fromTop = false;
-  int fontSize = 18;   // the box's letters; smaller only when the first notice needs it
-  std::string lead;    // the notice of this id comes first (the screen's own news)
+  int fontSize = 18;  // the box's letters; smaller only when the first notice needs it
+  std::string lead;   // the notice of this id comes first (the screen's own news)
 
   void Start() override;
   void Update() override;

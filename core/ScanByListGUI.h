@@ -15,11 +15,11 @@ namespace sg {
 
 class ScanByListGUI : public eng::Component {
  public:
-  std::vector<eng::TextMesh*> rows;         // scene: the visible rows, top to bottom
-  eng::MeshRenderer* highlight = nullptr;   // scene: the bar behind the highlighted row
-  eng::TextMesh* emptyNote = nullptr;       // scene: shown when there is nothing to pick
-  float rowHeight = 80;                     // layout pixels between rows
-  float topRowY = 600;                      // layout y of the first row
+  std::vector<eng::TextMesh*> rows;        // scene: the visible rows, top to bottom
+  eng::MeshRenderer* highlight = nullptr;  // scene: the bar behind the highlighted row
+  eng::TextMesh* emptyNote = nullptr;      // scene: shown when there is nothing to pick
+  float rowHeight = 80;                    // layout pixels between rows
+  float topRowY = 600;                     // layout y of the first row
 
   int current = 0;  // highlighted playlist position
   float scanSpeed = 3;

@@ -7,9 +7,9 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
-#include <condition_variable>
 #include <functional>
 #include <thread>
 #include <utility>
@@ -112,7 +112,6 @@ float HeaderLength(const std::string& path) {
   sf_close(f);
   return len;
 }
-
 
 }  // namespace
 
@@ -498,8 +497,8 @@ void AudioClip::DecodeFromOutside() {
   resultReady_.store(true, std::memory_order_release);
 }
 
-Mix_Chunk* AudioClip::ChunkOf(const void* samples, std::size_t bytes, std::uint16_t format, int channels,
-                              int frequency, std::string* why) {
+Mix_Chunk* AudioClip::ChunkOf(const void* samples, std::size_t bytes, std::uint16_t format, int channels, int frequency,
+                              std::string* why) {
   int freq = 0, outChannels = 0;
   Uint16 outFormat = 0;
   if (!Mix_QuerySpec(&freq, &outFormat, &outChannels)) {
@@ -508,8 +507,8 @@ Mix_Chunk* AudioClip::ChunkOf(const void* samples, std::size_t bytes, std::uint1
   }
   SDL_AudioCVT cvt;
   if (bytes > static_cast<std::size_t>(INT32_MAX / 16) ||
-      SDL_BuildAudioCVT(&cvt, format, static_cast<Uint8>(channels), frequency, outFormat, static_cast<Uint8>(outChannels),
-                        freq) < 0) {
+      SDL_BuildAudioCVT(&cvt, format, static_cast<Uint8>(channels), frequency, outFormat,
+                        static_cast<Uint8>(outChannels), freq) < 0) {
     *why = bytes > static_cast<std::size_t>(INT32_MAX / 16) ? "too many samples" : SDL_GetError();
     return nullptr;
   }
@@ -748,7 +747,8 @@ bool Audio::Init(bool headless, int frequency, int bufferFrames) {
   for (int frames : tries) {
     // SDL_mixer keeps its device's id to itself: it is the one that opens now.
     bool before[kMostDeviceIds] = {};
-    for (SDL_AudioDeviceID id = 2; id < kMostDeviceIds; ++id) before[id] = SDL_GetAudioDeviceStatus(id) != SDL_AUDIO_STOPPED;
+    for (SDL_AudioDeviceID id = 2; id < kMostDeviceIds; ++id)
+      before[id] = SDL_GetAudioDeviceStatus(id) != SDL_AUDIO_STOPPED;
     if (Mix_OpenAudioDevice(frequency, MIX_DEFAULT_FORMAT, 2, frames, nullptr, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE) == 0) {
       open = true;
       g_requestedFrames = frames;
@@ -757,7 +757,8 @@ bool Audio::Init(bool headless, int frequency, int bufferFrames) {
         if (!before[id] && SDL_GetAudioDeviceStatus(id) != SDL_AUDIO_STOPPED) g_deviceId = id;
       break;
     }
-    LogWarning("Audio device refused " + Str(frequency) + " Hz with " + Str(frames) + "-frame buffers: " + Mix_GetError());
+    LogWarning("Audio device refused " + Str(frequency) + " Hz with " + Str(frames) +
+               "-frame buffers: " + Mix_GetError());
   }
   if (!open) {
     Notices::Post("audio", "No sound: the audio device could not be opened.");
@@ -837,7 +838,8 @@ void Audio::BeginFrame() {
   // started; the device goes on with silence of SDL's own.
   if (g_device && g_deviceId && !g_resting) {
     bool sounding = false;
-    for (const AudioSource* src : g_sources) sounding = sounding || (src->channel_ >= 0 && src->state_ == AudioSource::State::Playing);
+    for (const AudioSource* src : g_sources)
+      sounding = sounding || (src->channel_ >= 0 && src->state_ == AudioSource::State::Playing);
     for (int ch = kSourceChannels; ch < kTotalChannels && !sounding; ++ch) sounding = Mix_Playing(ch) != 0;
     if (!sounding) {
       g_resting = true;

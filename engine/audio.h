@@ -95,19 +95,19 @@ class AudioClip : public std::enable_shared_from_this<AudioClip> {
   AudioClip() = default;
   void Decode();
   void DecodeFromOutside();  // a clip from a "file://" URL, through the sound decoders
-  void DecodeSamples();  // a clip made from samples: its chunk from its own samples
+  void DecodeSamples();      // a clip made from samples: its chunk from its own samples
   // A chunk for the mixer from interleaved samples of SDL's `format`; null with why.
   static Mix_Chunk* ChunkOf(const void* samples, std::size_t bytes, std::uint16_t format, int channels, int frequency,
                             std::string* why);
   void Fail(SoundError error);  // main thread: a streamed clip broke off
-  void Publish();  // main thread, at the frame boundary
-  std::size_t DropSamples();  // the bytes freed
+  void Publish();               // main thread, at the frame boundary
+  std::size_t DropSamples();    // the bytes freed
   std::string name_, path_;
   LoadState state_ = LoadState::Unloaded;  // main thread
   float length_ = 0;                       // main thread
   bool streamed_ = false;                  // played from the file as it goes (main thread)
   LoadType loadType_ = LoadType::Auto;
-  int sourcesHolding_ = 0;                 // main thread only
+  int sourcesHolding_ = 0;  // main thread only
   // The worker's result, waiting for the next frame boundary.
   std::atomic<bool> resultReady_{false};
   LoadState resultState_ = LoadState::Unloaded;

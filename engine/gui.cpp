@@ -12,6 +12,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "engine/gui_internal.h"
 #include "engine/input.h"
 #include "engine/log.h"
 #include "engine/object.h"
@@ -19,7 +20,6 @@
 #include "engine/render.h"
 #include "engine/text.h"
 #include "engine/time.h"
-#include "engine/gui_internal.h"
 
 // Index:
 // [SECTION] State
@@ -121,7 +121,6 @@ const GuiStyle* GuiSkin::FindStyle(std::string_view styleName) const {
   return nullptr;
 }
 
-
 namespace {
 
 // [SECTION] The pass: input in, frame out
@@ -132,13 +131,27 @@ struct KeyName {
   const char* name;
 };
 constexpr KeyName kKeys[] = {
-    {ImGuiKey_Tab, "tab"},          {ImGuiKey_LeftArrow, "left"},   {ImGuiKey_RightArrow, "right"},
-    {ImGuiKey_UpArrow, "up"},       {ImGuiKey_DownArrow, "down"},   {ImGuiKey_PageUp, "pageup"},
-    {ImGuiKey_PageDown, "pagedown"}, {ImGuiKey_Home, "home"},        {ImGuiKey_End, "end"},
-    {ImGuiKey_Insert, "insert"},    {ImGuiKey_Delete, "delete"},    {ImGuiKey_Backspace, "backspace"},
-    {ImGuiKey_Space, "space"},      {ImGuiKey_Enter, "return"},     {ImGuiKey_Escape, "escape"},
-    {ImGuiKey_KeyPadEnter, "keypad enter"}, {ImGuiKey_A, "a"},      {ImGuiKey_C, "c"},
-    {ImGuiKey_V, "v"},              {ImGuiKey_X, "x"},              {ImGuiKey_Y, "y"},
+    {ImGuiKey_Tab, "tab"},
+    {ImGuiKey_LeftArrow, "left"},
+    {ImGuiKey_RightArrow, "right"},
+    {ImGuiKey_UpArrow, "up"},
+    {ImGuiKey_DownArrow, "down"},
+    {ImGuiKey_PageUp, "pageup"},
+    {ImGuiKey_PageDown, "pagedown"},
+    {ImGuiKey_Home, "home"},
+    {ImGuiKey_End, "end"},
+    {ImGuiKey_Insert, "insert"},
+    {ImGuiKey_Delete, "delete"},
+    {ImGuiKey_Backspace, "backspace"},
+    {ImGuiKey_Space, "space"},
+    {ImGuiKey_Enter, "return"},
+    {ImGuiKey_Escape, "escape"},
+    {ImGuiKey_KeyPadEnter, "keypad enter"},
+    {ImGuiKey_A, "a"},
+    {ImGuiKey_C, "c"},
+    {ImGuiKey_V, "v"},
+    {ImGuiKey_X, "x"},
+    {ImGuiKey_Y, "y"},
     {ImGuiKey_Z, "z"},
 };
 
@@ -167,8 +180,7 @@ void FeedInput(ImGuiIO& io) {
     // A touch screen has no pointer between touches; a mouse has.
     if (!Platform::isHeadless() && Input::mouseSeen())
       io.MousePos = ImVec2(Input::mousePosition().x, kH - Input::mousePosition().y);
-    else
-      io.MousePos = ImVec2(-FLT_MAX, -FLT_MAX);
+    else io.MousePos = ImVec2(-FLT_MAX, -FLT_MAX);
   }
   io.MouseWheel = Input::mouseWheel();
 
@@ -192,10 +204,10 @@ void UpdateTextInput() {
   else SDL_StopTextInput();
 }
 
-constexpr ImGuiWindowFlags kHostFlags =
-    ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoBackground | ImGuiWindowFlags_NoMove |
-    ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoBringToFrontOnFocus | ImGuiWindowFlags_NoFocusOnAppearing |
-    ImGuiWindowFlags_NoNav | ImGuiWindowFlags_NoScrollWithMouse;
+constexpr ImGuiWindowFlags kHostFlags = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoBackground |
+                                        ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoSavedSettings |
+                                        ImGuiWindowFlags_NoBringToFrontOnFocus | ImGuiWindowFlags_NoFocusOnAppearing |
+                                        ImGuiWindowFlags_NoNav | ImGuiWindowFlags_NoScrollWithMouse;
 
 }  // namespace
 
@@ -274,7 +286,8 @@ void Gui::EndComponent() {
   if (!InPass()) return;
   // A component that left a window or view open must not break the next one.
   if (!g.stack.empty()) {
-    WarnOnce("GUI: a component's OnGUI on " + g.component->gameObject().name + " left a window, scroll view or area open");
+    WarnOnce("GUI: a component's OnGUI on " + g.component->gameObject().name +
+             " left a window, scroll view or area open");
     while (!g.stack.empty()) {
       Container::Type t = g.stack.back().type;
       g.stack.pop_back();

@@ -79,7 +79,8 @@ void DrawBackground(ImDrawList* dl, const GuiStyle& st, const ImRect& bb, bool a
   Color bg = active && st.activeBackground.a > 0 ? st.activeBackground : st.background;
   ImRect box = Grow(bb, st.overflow);
   if (bg.a > 0) dl->AddRectFilled(box.Min, box.Max, ToU32(bg), st.rounding);
-  if (st.borderWidth > 0 && st.border.a > 0) dl->AddRect(box.Min, box.Max, ToU32(st.border), st.rounding, 0, st.borderWidth);
+  if (st.borderWidth > 0 && st.border.a > 0)
+    dl->AddRect(box.Min, box.Max, ToU32(st.border), st.rounding, 0, st.borderWidth);
   const std::shared_ptr<Texture>& img = active && st.activeImage ? st.activeImage : st.image;
   if (img)
     if (SDL_Texture* t = img->sdl()) dl->AddImage(reinterpret_cast<ImTextureID>(t), box.Min, box.Max);
@@ -98,7 +99,7 @@ int ForEachLine(ImFont* font, float size, const char* b, const char* e, float wr
     const char* cut = lineEnd;
     if (wrap > 0) {
       cut = font->CalcWordWrapPositionA(scale, s, lineEnd, wrap);
-      if (cut <= s) cut = s + 1;  // a word wider than the line goes on a line of its own
+      if (cut <= s) cut = s + 1;                             // a word wider than the line goes on a line of its own
       while (cut < lineEnd && (*cut & 0xC0) == 0x80) ++cut;  // never inside a character
     }
     const char* shownEnd = cut;
@@ -258,7 +259,8 @@ bool EditText(Rect r, std::string& text, const GuiStyle& st, bool multiline) {
   bool focusNow;
   TakeName(id, &focusNow);
   ImFont* font = FontFor(st.fontSize, st.bold);
-  const float padY = multiline ? st.padding.top : std::max(0.0f, (bb.GetHeight() - static_cast<float>(st.fontSize)) / 2);
+  const float padY =
+      multiline ? st.padding.top : std::max(0.0f, (bb.GetHeight() - static_cast<float>(st.fontSize)) / 2);
   const Color bg = st.background;
   const Color active = st.activeBackground.a > 0 ? st.activeBackground : st.background;
   ImGui::PushOverrideID(id);
@@ -324,7 +326,8 @@ bool EditText(Rect r, std::string& text, const GuiStyle& st, bool multiline) {
       }
     }
   }
-  if (ImGui::IsItemActivated() || ImGui::IsItemDeactivated()) g.focusByCode = g.focusByCode == itemId ? 0 : g.focusByCode;
+  if (ImGui::IsItemActivated() || ImGui::IsItemDeactivated())
+    g.focusByCode = g.focusByCode == itemId ? 0 : g.focusByCode;
   ImGui::PopStyleColor(5);
   ImGui::PopStyleVar(3);
   ImGui::SetWindowFontScale(1);
@@ -451,7 +454,8 @@ Vec2 Gui::BeginScrollView(Rect position, Vec2 scrollPosition, Rect viewRect, boo
   ImGuiWindowFlags flags = ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoNav;
   if (alwaysShowVertical) flags |= ImGuiWindowFlags_AlwaysVerticalScrollbar;
   if (alwaysShowHorizontal) flags |= ImGuiWindowFlags_AlwaysHorizontalScrollbar;
-  if (viewRect.x + viewRect.width > position.width || alwaysShowHorizontal) flags |= ImGuiWindowFlags_HorizontalScrollbar;
+  if (viewRect.x + viewRect.width > position.width || alwaysShowHorizontal)
+    flags |= ImGuiWindowFlags_HorizontalScrollbar;
   ImGui::SetCursorScreenPos(bb.Min);
   ImGui::SetNextWindowContentSize(ImVec2(viewRect.x + viewRect.width, viewRect.y + viewRect.height));
   // The caller's position wins when it moved it; otherwise the view keeps its own scrolling.

@@ -36,9 +36,9 @@ struct Tint {
 
 // Buffers reused frame after frame, so a steady frame allocates nothing.
 struct Adapter {
-  std::vector<SDL_Vertex> batch;   // triangles waiting for one geometry call
-  std::vector<TextureMod> mods;    // textures tinted this frame
-  std::vector<SDL_Rect> spans;     // the rows of a filled triangle
+  std::vector<SDL_Vertex> batch;  // triangles waiting for one geometry call
+  std::vector<TextureMod> mods;   // textures tinted this frame
+  std::vector<SDL_Rect> spans;    // the rows of a filled triangle
   std::vector<Tint> tints;
 };
 
@@ -81,8 +81,10 @@ SDL_Vertex Mid(const SDL_Vertex& a, const SDL_Vertex& b) {
 }
 
 void AddTriangle(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, int depth = 0) {
-  float x0 = std::min({a.position.x, b.position.x, c.position.x}), x1 = std::max({a.position.x, b.position.x, c.position.x});
-  float y0 = std::min({a.position.y, b.position.y, c.position.y}), y1 = std::max({a.position.y, b.position.y, c.position.y});
+  float x0 = std::min({a.position.x, b.position.x, c.position.x}),
+        x1 = std::max({a.position.x, b.position.x, c.position.x});
+  float y0 = std::min({a.position.y, b.position.y, c.position.y}),
+        y1 = std::max({a.position.y, b.position.y, c.position.y});
   if ((x1 - x0 <= kMaxTrianglePx && y1 - y0 <= kMaxTrianglePx) || depth >= 5) {
     ga.batch.push_back(a);
     ga.batch.push_back(b);
@@ -244,7 +246,8 @@ void ListPieces(ImDrawData* data) {
       x1 = std::min(x1, cmd.ClipRect.z), y1 = std::min(y1, cmd.ClipRect.w);
       if (x1 <= x0 || y1 <= y0) continue;
       const int box[4] = {static_cast<int>(std::floor(x0)), static_cast<int>(std::floor(y0)),
-                          static_cast<int>(std::ceil(x1 - std::floor(x0))), static_cast<int>(std::ceil(y1 - std::floor(y0)))};
+                          static_cast<int>(std::ceil(x1 - std::floor(x0))),
+                          static_cast<int>(std::ceil(y1 - std::floor(y0)))};
       Render::AddOverlayPiece(h, box);
       any = true;
     }
@@ -279,8 +282,9 @@ void DrawData(ImDrawData* data, const int limit[4]) {
       const ImDrawVert* v = list.VtxBuffer.Data + cmd.VtxOffset;
       Modulate(t, 0xFFFFFFFFu);
       SDL_RenderGeometryRaw(r, t, &v->pos.x, sizeof(ImDrawVert), reinterpret_cast<const SDL_Color*>(&v->col),
-                            sizeof(ImDrawVert), &v->uv.x, sizeof(ImDrawVert), list.VtxBuffer.Size - static_cast<int>(cmd.VtxOffset),
-                            list.IdxBuffer.Data + cmd.IdxOffset, static_cast<int>(cmd.ElemCount), sizeof(ImDrawIdx));
+                            sizeof(ImDrawVert), &v->uv.x, sizeof(ImDrawVert),
+                            list.VtxBuffer.Size - static_cast<int>(cmd.VtxOffset), list.IdxBuffer.Data + cmd.IdxOffset,
+                            static_cast<int>(cmd.ElemCount), sizeof(ImDrawIdx));
     }
   }
   SDL_RenderSetClipRect(r, nullptr);

@@ -34,7 +34,7 @@ struct FontAtlas {
     const FontFace* face;
     std::vector<ImWchar> ranges;
   };
-  std::vector<FaceRanges> faceRanges[2];  // regular, bold
+  std::vector<FaceRanges> faceRanges[2];                                 // regular, bold
   std::vector<std::pair<const FontFace*, std::vector<char>>> fontFiles;  // read for the build
   bool atlasDirty = true;
   SDL_Texture* atlas = nullptr;
@@ -46,8 +46,8 @@ FontAtlas gf;
 // [SECTION] Building the atlas
 
 // Latin-1 and Latin Extended-A, with the punctuation titles use.
-const ImWchar kGlyphRanges[] = {0x0020, 0x017F, 0x2013, 0x2014, 0x2018, 0x201E, 0x2022, 0x2022,
-                                0x2026, 0x2026, 0x20AC, 0x20AC, 0};
+const ImWchar kGlyphRanges[] = {0x0020, 0x017F, 0x2013, 0x2014, 0x2018, 0x201E, 0x2022,
+                                0x2022, 0x2026, 0x2026, 0x20AC, 0x20AC, 0};
 
 void FreeAtlasTexture() {
   const bool live = gf.atlasGeneration == Render::generation() && Render::sdlRenderer();
@@ -94,7 +94,8 @@ void BuildRanges() {
       if (Fonts::MainHas(c)) continue;
       const FontFace& face = Fonts::For(c, bold != 0);
       if (face.main) continue;
-      auto it = std::find_if(faces.begin(), faces.end(), [&](const FontAtlas::FaceRanges& f) { return f.face == &face; });
+      auto it =
+          std::find_if(faces.begin(), faces.end(), [&](const FontAtlas::FaceRanges& f) { return f.face == &face; });
       if (it == faces.end()) it = faces.insert(faces.end(), {&face, {}});
       AppendRanges(it->ranges, c);
     }
@@ -110,7 +111,8 @@ void BuildAtlas() {
   BuildRanges();
   const bool haveRegular = std::filesystem::exists(Fonts::Main(false).path);
   const bool haveBold = std::filesystem::exists(Fonts::Main(true).path);
-  if (!haveRegular || !haveBold) WarnOnce("GUI: DejaVu Sans is not installed (fonts-dejavu-core); texts use a plain font");
+  if (!haveRegular || !haveBold)
+    WarnOnce("GUI: DejaVu Sans is not installed (fonts-dejavu-core); texts use a plain font");
   std::sort(gf.fonts.begin(), gf.fonts.end(),
             [](const Font& a, const Font& b) { return a.bold != b.bold ? !a.bold : a.size < b.size; });
   for (Font& f : gf.fonts) {
@@ -171,7 +173,8 @@ SDL_Surface* AtlasSurface(ImU32 colour) {
   ImGui::GetIO().Fonts->GetTexDataAsAlpha8(&alpha, &w, &h);
   SDL_Surface* s = alpha ? SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888) : nullptr;
   if (!s) return nullptr;
-  const Uint32 r = colour & 0xFF, gr = (colour >> 8) & 0xFF, b = (colour >> 16) & 0xFF, opacity = colour >> 24;  // ImGui's order
+  const Uint32 r = colour & 0xFF, gr = (colour >> 8) & 0xFF, b = (colour >> 16) & 0xFF,
+               opacity = colour >> 24;  // ImGui's order
   for (int y = 0; y < h; ++y) {
     auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
     for (int x = 0; x < w; ++x) {

@@ -53,12 +53,12 @@ struct Pass {
   std::string focusRequest;
   bool focusSelects = false;  // the requested field opens with its text selected
   bool nameSelects = false;   // the same, for the control TakeName just named
-  std::vector<Named> names;  // this frame's named controls; entries are reused
+  std::vector<Named> names;   // this frame's named controls; entries are reused
   std::size_t nameCount = 0;
-  std::string focused;       // the name of the control being edited after the last frame
-  ImGuiID focusByCode = 0;   // a field asked to take the focus, until it has it
+  std::string focused;      // the name of the control being edited after the last frame
+  ImGuiID focusByCode = 0;  // a field asked to take the focus, until it has it
   bool focusByCodeSelects = false;
-  ImGuiID editedId = 0;      // the field being edited, and the text it last gave its caller
+  ImGuiID editedId = 0;  // the field being edited, and the text it last gave its caller
   std::string editedText;
 
   std::vector<Gui::Drawn> drawn;  // entries are reused, so a steady frame allocates nothing

@@ -98,15 +98,14 @@ void Input::QueueKey(std::string_view name, bool down) { g_keyQueue.push_back({s
 void Input::QueueTouch(int fingerId, TouchPhase phase, Vec2 position) {
   g_touchQueue.push_back({fingerId, phase, position});
 }
-void Input::QueueMouseButton(int button, bool down, Vec2 position) {
-  g_mouseQueue.push_back({button, down, position});
-}
+void Input::QueueMouseButton(int button, bool down, Vec2 position) { g_mouseQueue.push_back({button, down, position}); }
 void Input::QueueMouseMove(Vec2 position) { g_mouseQueue.push_back({-1, false, position}); }
 void Input::QueueMouseWheel(float steps) { g_wheelQueue += steps; }
 void Input::QueueText(std::string_view utf8) { g_textQueue.append(utf8); }
 
 bool Input::AnyHeldOrQueued() {
-  if (!g_keyQueue.empty() || !g_touchQueue.empty() || !g_touchLater.empty() || !g_mouseQueue.empty() || !g_touches.empty())
+  if (!g_keyQueue.empty() || !g_touchQueue.empty() || !g_touchLater.empty() || !g_mouseQueue.empty() ||
+      !g_touches.empty())
     return true;
   for (const auto& k : g_keys)
     if (k.held) return true;
@@ -126,9 +125,8 @@ void Input::BeginFrame() {
   g_keyQueue.clear();
 
   // Touches: ended ones leave the list; the rest become stationary until they move.
-  std::erase_if(g_touches, [](const Touch& t) {
-    return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
-  });
+  std::erase_if(g_touches,
+                [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
   for (auto& t : g_touches) {
     t.phase = TouchPhase::Stationary;
     t.deltaPosition = {};

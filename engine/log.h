@@ -27,11 +27,11 @@ bool OpenLogFile(const std::string& path, long maxBytes);
 void CloseLogFile();
 
 // Numbers and flags the way the log texts show them.
-std::string Str(float v);   // shortest round-trip: "10", "0.5", "2.37"
+std::string Str(float v);  // shortest round-trip: "10", "0.5", "2.37"
 std::string Str(double v);
 std::string Str(int v);
 std::string Str(long long v);
-std::string Str(bool v);    // "True" / "False"
+std::string Str(bool v);  // "True" / "False"
 inline std::string Str(std::string_view s) { return std::string(s); }
 inline std::string Str(const char* s) { return s; }
 

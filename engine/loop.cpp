@@ -8,10 +8,10 @@
 #include <unordered_map>
 
 #include "engine/audio.h"
-#include "engine/microphone.h"
 #include "engine/gui.h"
 #include "engine/input.h"
 #include "engine/log.h"
+#include "engine/microphone.h"
 #include "engine/notices.h"
 #include "engine/platform.h"
 #include "engine/prefs.h"
@@ -43,7 +43,7 @@ int g_inputEvents = 0;  // input events taken since the window loop last looked
 bool g_running = false, g_followUp = false;
 constexpr double kTrimAfterLoadSeconds = 1;
 constexpr double kTrimEverySeconds = 10;
-double g_trimAt = 0;  // when the heap is next trimmed (Now())
+double g_trimAt = 0;                              // when the heap is next trimmed (Now())
 std::unordered_map<SDL_FingerID, int> g_fingers;  // SDL finger -> our finger id (0 is the mouse)
 
 // Window pixels to layout pixels with the origin at the bottom-left, through the same
@@ -66,91 +66,81 @@ int FreeFingerId() {
 }
 
 void HandleEvent(const SDL_Event& e) {
-    switch (e.type) {
-      case SDL_QUIT:
-        Platform::Quit();
-        break;
-      case SDL_WINDOWEVENT:
-        switch (e.window.event) {
-          case SDL_WINDOWEVENT_EXPOSED:
-          case SDL_WINDOWEVENT_SHOWN:
-          case SDL_WINDOWEVENT_RESIZED:
-          case SDL_WINDOWEVENT_SIZE_CHANGED:
-          case SDL_WINDOWEVENT_MAXIMIZED:
-          case SDL_WINDOWEVENT_RESTORED:
-            Render::Invalidate();
-            break;
-          default:
-            break;
-        }
-        break;
-      case SDL_RENDER_TARGETS_RESET:
-      case SDL_RENDER_DEVICE_RESET:
-        Render::Invalidate();
-        break;
-      case SDL_KEYDOWN:
-      case SDL_KEYUP:
-        ++g_inputEvents;
-        if (e.key.repeat) break;
-        if (e.key.keysym.sym == SDLK_F11) {
-          if (e.type == SDL_KEYDOWN) Engine::SetFullscreen(!Engine::fullscreen());
-          break;
-        }
-        Input::QueueKey(Input::NormalizeKeyName(SDL_GetKeyName(e.key.keysym.sym)), e.type == SDL_KEYDOWN);
-        break;
-      case SDL_MOUSEBUTTONDOWN:
-      case SDL_MOUSEBUTTONUP: {
-        ++g_inputEvents;
-        if (e.button.which == SDL_TOUCH_MOUSEID) break;  // made by SDL from a touch
-        Vec2 p = ToLayout(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
-        int b = e.button.button == SDL_BUTTON_LEFT ? 0 : e.button.button == SDL_BUTTON_RIGHT ? 1 : 2;
-        bool down = e.type == SDL_MOUSEBUTTONDOWN;
-        Input::QueueMouseButton(b, down, p);
-        if (b == 0) {
-          Input::QueueTouch(0, down ? TouchPhase::Began : TouchPhase::Ended, p);
-          g_mouseDown = down;
-        }
+  switch (e.type) {
+    case SDL_QUIT: Platform::Quit(); break;
+    case SDL_WINDOWEVENT:
+      switch (e.window.event) {
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_RESIZED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+        case SDL_WINDOWEVENT_RESTORED: Render::Invalidate(); break;
+        default: break;
+      }
+      break;
+    case SDL_RENDER_TARGETS_RESET:
+    case SDL_RENDER_DEVICE_RESET: Render::Invalidate(); break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+      ++g_inputEvents;
+      if (e.key.repeat) break;
+      if (e.key.keysym.sym == SDLK_F11) {
+        if (e.type == SDL_KEYDOWN) Engine::SetFullscreen(!Engine::fullscreen());
         break;
       }
-      case SDL_TEXTINPUT:
-        Input::QueueText(e.text.text);
-        break;
-      case SDL_MOUSEWHEEL:
-        if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
-        Input::QueueMouseWheel(e.wheel.preciseY);
-        break;
-      case SDL_MOUSEMOTION: {
-        ++g_inputEvents;
-        if (e.motion.which == SDL_TOUCH_MOUSEID) break;
-        Vec2 p = ToLayout(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
-        Input::QueueMouseMove(p);
-        if (g_mouseDown) Input::QueueTouch(0, TouchPhase::Moved, p);
-        break;
+      Input::QueueKey(Input::NormalizeKeyName(SDL_GetKeyName(e.key.keysym.sym)), e.type == SDL_KEYDOWN);
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+      ++g_inputEvents;
+      if (e.button.which == SDL_TOUCH_MOUSEID) break;  // made by SDL from a touch
+      Vec2 p = ToLayout(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+      int b = e.button.button == SDL_BUTTON_LEFT ? 0 : e.button.button == SDL_BUTTON_RIGHT ? 1 : 2;
+      bool down = e.type == SDL_MOUSEBUTTONDOWN;
+      Input::QueueMouseButton(b, down, p);
+      if (b == 0) {
+        Input::QueueTouch(0, down ? TouchPhase::Began : TouchPhase::Ended, p);
+        g_mouseDown = down;
       }
-      case SDL_FINGERDOWN:
-      case SDL_FINGERMOTION:
-      case SDL_FINGERUP: {
-        ++g_inputEvents;
-        if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) break;  // made by SDL from the mouse
-        int w = Platform::kScreenWidth, h = Platform::kScreenHeight;
-        if (g_window) SDL_GetWindowSize(g_window, &w, &h);
-        Vec2 p = ToLayout(e.tfinger.x * static_cast<float>(w), e.tfinger.y * static_cast<float>(h));
-        if (e.type == SDL_FINGERDOWN) {
-          if (g_fingers.count(e.tfinger.fingerId)) break;  // already down
-          int id = FreeFingerId();
-          g_fingers[e.tfinger.fingerId] = id;
-          Input::QueueTouch(id, TouchPhase::Began, p);
-        } else {
-          auto it = g_fingers.find(e.tfinger.fingerId);
-          if (it == g_fingers.end()) break;
-          Input::QueueTouch(it->second, e.type == SDL_FINGERUP ? TouchPhase::Ended : TouchPhase::Moved, p);
-          if (e.type == SDL_FINGERUP) g_fingers.erase(it);
-        }
-        break;
-      }
-      default:
-        break;
+      break;
     }
+    case SDL_TEXTINPUT: Input::QueueText(e.text.text); break;
+    case SDL_MOUSEWHEEL:
+      if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
+      Input::QueueMouseWheel(e.wheel.preciseY);
+      break;
+    case SDL_MOUSEMOTION: {
+      ++g_inputEvents;
+      if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+      Vec2 p = ToLayout(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+      Input::QueueMouseMove(p);
+      if (g_mouseDown) Input::QueueTouch(0, TouchPhase::Moved, p);
+      break;
+    }
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+      ++g_inputEvents;
+      if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) break;  // made by SDL from the mouse
+      int w = Platform::kScreenWidth, h = Platform::kScreenHeight;
+      if (g_window) SDL_GetWindowSize(g_window, &w, &h);
+      Vec2 p = ToLayout(e.tfinger.x * static_cast<float>(w), e.tfinger.y * static_cast<float>(h));
+      if (e.type == SDL_FINGERDOWN) {
+        if (g_fingers.count(e.tfinger.fingerId)) break;  // already down
+        int id = FreeFingerId();
+        g_fingers[e.tfinger.fingerId] = id;
+        Input::QueueTouch(id, TouchPhase::Began, p);
+      } else {
+        auto it = g_fingers.find(e.tfinger.fingerId);
+        if (it == g_fingers.end()) break;
+        Input::QueueTouch(it->second, e.type == SDL_FINGERUP ? TouchPhase::Ended : TouchPhase::Moved, p);
+        if (e.type == SDL_FINGERUP) g_fingers.erase(it);
+      }
+      break;
+    }
+    default: break;
+  }
 }
 
 void PollEvents() {
@@ -173,14 +163,14 @@ bool Urgent(const SDL_Event& e) {
     case SDL_QUIT:
     case SDL_WINDOWEVENT:
     case SDL_RENDER_TARGETS_RESET:
-    case SDL_RENDER_DEVICE_RESET:
-      return true;
-    default:
-      return false;
+    case SDL_RENDER_DEVICE_RESET: return true;
+    default: return false;
   }
 }
 
-double Now() { return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency()); }
+double Now() {
+  return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
+}
 
 // Sleeps until `until` (a Now() value) or an urgent event, whichever is first; other
 // events (a moving mouse) are taken meanwhile and bring the end forward to `frameAt`.
@@ -249,8 +239,8 @@ bool Engine::Init(const EngineConfig& cfg) {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     // Full screen is set before the window is first shown, by the manager or by us.
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (cfg.fullscreen ? SDL_WINDOW_HIDDEN : 0);
-    g_window = SDL_CreateWindow(names.name.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, Platform::kScreenWidth,
-                                Platform::kScreenHeight, flags);
+    g_window = SDL_CreateWindow(names.name.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                Platform::kScreenWidth, Platform::kScreenHeight, flags);
     if (!g_window) {
       LogError(std::string("The window could not open: ") + SDL_GetError());
       return false;
@@ -264,7 +254,8 @@ bool Engine::Init(const EngineConfig& cfg) {
   Gui::Init();
   Audio::Init(cfg.headless, cfg.audioFrequency, cfg.audioBufferFrames);
   if (cfg.openPrefs)
-    Prefs::Open(Platform::persistentDataPath() + "/" + names.prefsFile, sole ? Prefs::Access::ReadWrite : Prefs::Access::ReadOnly);
+    Prefs::Open(Platform::persistentDataPath() + "/" + names.prefsFile,
+                sole ? Prefs::Access::ReadWrite : Prefs::Access::ReadOnly);
   g_lastCounter = SDL_GetPerformanceCounter();
   g_init = true;
   return true;
@@ -398,8 +389,8 @@ void Engine::Run() {
     g_followUp = false;
     frameAt = std::max(frameAt + kFramePeriod, now);
     double until = frameAt;
-    bool still = !Render::lastFrameDrew() && !Input::AnyHeldOrQueued() && !Gui::wantsFrames() &&
-                 !SceneManager::HasPendingLoad();
+    bool still =
+        !Render::lastFrameDrew() && !Input::AnyHeldOrQueued() && !Gui::wantsFrames() && !SceneManager::HasPendingLoad();
     if (still) {
       Scene* s = SceneManager::active();
       double routine = s ? s->SecondsToNextRoutine() : kStillWakeSeconds;

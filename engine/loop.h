@@ -8,9 +8,9 @@
 namespace eng {
 
 struct EngineConfig {
-  AppNames names;          // the app's: Init refuses to start without its name and files
-  bool headless = false;   // no window, dummy audio, fixed 1/60 s frames
-  std::string home;        // empty: from the environment
+  AppNames names;         // the app's: Init refuses to start without its name and files
+  bool headless = false;  // no window, dummy audio, fixed 1/60 s frames
+  std::string home;       // empty: from the environment
   bool openPrefs = true;
   bool fullscreen = false;  // a window run fills the screen, the layout letterboxed
   bool verbose = false;     // a window run prints every log line, not only warnings and errors

@@ -101,7 +101,7 @@ bool JpegSize(const Bytes& b, int& w, int& h) {
     while (i < b.size() && b[i] == 0xFF) ++i;
     if (i >= b.size()) return false;
     const std::uint8_t marker = b[i++];
-    if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) continue;  // no length
+    if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) continue;                      // no length
     if (marker == 0xD8 || marker == 0xD9 || marker == 0xDA || marker == 0x00) return false;  // no frame header first
     if (i + 2 > b.size()) return false;
     const std::size_t length = (std::size_t{b[i]} << 8) | b[i + 1];

@@ -28,7 +28,8 @@ bool MeasurePicture(const Bytes& bytes, int& width, int& height);
 Bytes EncodePNG(SDL_Surface* surface, std::string* error = nullptr);
 // A surface from PNG or JPEG bytes (the caller frees it), measured first: null with
 // `error` set for other bytes and for a picture over `maxPixels`.
-SDL_Surface* DecodePicture(const Bytes& bytes, std::string* error = nullptr, std::int64_t maxPixels = kMaxPicturePixels);
+SDL_Surface* DecodePicture(const Bytes& bytes, std::string* error = nullptr,
+                           std::int64_t maxPixels = kMaxPicturePixels);
 // The picture's bytes as they are when it fits within max (0: no limit that way), else
 // re-encoded as PNG, fitted; empty with `error` set when they do not decode. Takes as
 // long as the decode does: call it off the main thread.

@@ -28,15 +28,15 @@ struct Capture {
   SDL_AudioDeviceID device = 0;
   std::shared_ptr<AudioClip> clip;
   bool loop = false;
-  int frames = 0;                   // the clip's length
-  std::vector<float> staged;        // written by the audio thread, one slot per frame
+  int frames = 0;             // the clip's length
+  std::vector<float> staged;  // written by the audio thread, one slot per frame
   std::mutex mu;
   std::condition_variable delivered_cv;
-  long long delivered = 0;          // frames the device has given (audio thread, under mu)
-  long long copied = 0;             // frames copied into the clip (main thread)
-  int position = 0;                 // the record position (main thread)
-  double startReal = 0;             // real time when the capture began
-  bool full = false;                // a clip that does not loop is full
+  long long delivered = 0;  // frames the device has given (audio thread, under mu)
+  long long copied = 0;     // frames copied into the clip (main thread)
+  int position = 0;         // the record position (main thread)
+  double startReal = 0;     // real time when the capture began
+  bool full = false;        // a clip that does not loop is full
   bool warnedSlow = false;
 };
 

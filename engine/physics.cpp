@@ -136,8 +136,8 @@ Ray Camera::ScreenPointToRay(Vec2 screen) const {
   Vec3 c = transform().position();
   float k = unitsPerPixel();
   Ray r;
-  r.origin = {c.x + (screen.x - Platform::kScreenWidth * 0.5f) * k, c.y + (screen.y - Platform::kScreenHeight * 0.5f) * k,
-              c.z};
+  r.origin = {c.x + (screen.x - Platform::kScreenWidth * 0.5f) * k,
+              c.y + (screen.y - Platform::kScreenHeight * 0.5f) * k, c.z};
   r.direction = {0, 0, 1};
   return r;
 }
@@ -165,7 +165,8 @@ int Physics::RaycastAll(const Ray& ray, float maxDistance, std::uint32_t layerMa
     // Insertion keeps equal distances in the registry's creation order, and never allocates
     // beyond the vector's own growth (a stable sort would take a buffer).
     out.push_back({c, ray.GetPoint(d), d});
-    for (std::size_t i = out.size() - 1; i > 0 && out[i - 1].distance > out[i].distance; --i) std::swap(out[i - 1], out[i]);
+    for (std::size_t i = out.size() - 1; i > 0 && out[i - 1].distance > out[i].distance; --i)
+      std::swap(out[i - 1], out[i]);
   }
   return static_cast<int>(out.size());
 }

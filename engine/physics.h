@@ -79,8 +79,8 @@ class Collider : public Component {
 // An axis-aligned box in its object's own space; it turns and scales with the object.
 class BoxCollider : public Collider {
  public:
-  Vec3 center{};           // local
-  Vec3 size{1, 1, 1};      // local
+  Vec3 center{};       // local
+  Vec3 size{1, 1, 1};  // local
   BoxCollider() = default;
   BoxCollider(Vec3 c, Vec3 s) : center(c), size(s) {}
   bool Intersect(const Ray& ray, float maxDistance, float& distance) const override;

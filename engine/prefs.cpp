@@ -105,7 +105,8 @@ void FinalizeWriter() {
 // Rows read before a failure stay in `out`.
 int ReadRows(sqlite3* db, ValueMap& out, const char* order = "") {
   sqlite3_stmt* all = nullptr;
-  int rc = sqlite3_prepare_v2(db, (std::string("SELECT key, type, value FROM prefs") + order).c_str(), -1, &all, nullptr);
+  int rc =
+      sqlite3_prepare_v2(db, (std::string("SELECT key, type, value FROM prefs") + order).c_str(), -1, &all, nullptr);
   if (rc != SQLITE_OK) return rc;
   while ((rc = sqlite3_step(all)) == SQLITE_ROW) {
     const char* k = reinterpret_cast<const char*>(sqlite3_column_text(all, 0));
@@ -122,7 +123,8 @@ int ReadRows(sqlite3* db, ValueMap& out, const char* order = "") {
       out.emplace(key, static_cast<float>(sqlite3_column_double(all, 2)));
     } else if (type == "string" && vt == SQLITE_TEXT) {
       const unsigned char* v = sqlite3_column_text(all, 2);
-      out.emplace(key, std::string(reinterpret_cast<const char*>(v), static_cast<std::size_t>(sqlite3_column_bytes(all, 2))));
+      out.emplace(
+          key, std::string(reinterpret_cast<const char*>(v), static_cast<std::size_t>(sqlite3_column_bytes(all, 2))));
     } else {
       LogWarning("Preference '" + key + "' has an unreadable value and is ignored");
     }
@@ -155,7 +157,8 @@ Failure Connect(int busyMs) {
   sqlite3_stmt* check = nullptr;
   if ((rc = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &check, nullptr)) != SQLITE_OK) return fail(rc);
   rc = sqlite3_step(check);
-  bool ok = rc == SQLITE_ROW && std::string_view(reinterpret_cast<const char*>(sqlite3_column_text(check, 0)) ?: "") == "ok";
+  bool ok =
+      rc == SQLITE_ROW && std::string_view(reinterpret_cast<const char*>(sqlite3_column_text(check, 0)) ?: "") == "ok";
   sqlite3_finalize(check);
   if (!ok) {
     if (rc == SQLITE_ROW || rc == SQLITE_DONE) {
@@ -193,7 +196,8 @@ Failure Connect(int busyMs) {
     return fail(rc);
   }
   sqlite3_busy_timeout(db, kFrameBusyMs);
-  if (g.pageLimit > 0) sqlite3_exec(db, ("PRAGMA max_page_count=" + std::to_string(g.pageLimit)).c_str(), nullptr, nullptr, nullptr);
+  if (g.pageLimit > 0)
+    sqlite3_exec(db, ("PRAGMA max_page_count=" + std::to_string(g.pageLimit)).c_str(), nullptr, nullptr, nullptr);
   g.db = db;
   g.upsert = upsert;
   g.remove = remove;
@@ -246,7 +250,8 @@ std::string MoveAside(const std::string& path) {
   std::time_t now = std::time(nullptr);
   std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::localtime(&now));
   std::string target = path + ".unreadable-" + stamp;
-  for (int n = 1; std::filesystem::exists(target); ++n) target = path + ".unreadable-" + stamp + "-" + std::to_string(n);
+  for (int n = 1; std::filesystem::exists(target); ++n)
+    target = path + ".unreadable-" + stamp + "-" + std::to_string(n);
   std::error_code ec;
   std::filesystem::rename(path, target, ec);
   if (ec) return "";
@@ -265,7 +270,8 @@ ValueMap SalvageRows(const std::string& path) {
   for (const char* mode : {"?mode=ro", "?immutable=1"}) {
     sqlite3* db = nullptr;
     ValueMap rows;
-    if (sqlite3_open_v2((FileUri(path) + mode).c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) == SQLITE_OK) {
+    if (sqlite3_open_v2((FileUri(path) + mode).c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) ==
+        SQLITE_OK) {
       sqlite3_busy_timeout(db, kFrameBusyMs);
       ReadRows(db, rows);
       ValueMap back;
@@ -289,7 +295,8 @@ bool WriteSalvage(const std::string& fresh, const ValueMap& rows) {
                       "PRAGMA journal_mode=DELETE; BEGIN;"
                       "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value);",
                       nullptr, nullptr, nullptr);
-  if (rc == SQLITE_OK) rc = sqlite3_prepare_v2(db, "INSERT INTO prefs(key, type, value) VALUES(?1, ?2, ?3)", -1, &put, nullptr);
+  if (rc == SQLITE_OK)
+    rc = sqlite3_prepare_v2(db, "INSERT INTO prefs(key, type, value) VALUES(?1, ?2, ?3)", -1, &put, nullptr);
   for (auto it = rows.begin(); rc == SQLITE_OK && it != rows.end(); ++it) {
     const auto& [key, v] = *it;
     sqlite3_reset(put);
@@ -297,7 +304,9 @@ bool WriteSalvage(const std::string& fresh, const ValueMap& rows) {
     sqlite3_bind_text(put, 2, TypeName(v), -1, SQLITE_STATIC);
     if (v.index() == 0) sqlite3_bind_int64(put, 3, std::get<int>(v));
     else if (v.index() == 1) sqlite3_bind_double(put, 3, std::get<float>(v));
-    else sqlite3_bind_text(put, 3, std::get<std::string>(v).data(), static_cast<int>(std::get<std::string>(v).size()), SQLITE_STATIC);
+    else
+      sqlite3_bind_text(put, 3, std::get<std::string>(v).data(), static_cast<int>(std::get<std::string>(v).size()),
+                        SQLITE_STATIC);
     rc = sqlite3_step(put);
     if (rc == SQLITE_DONE) rc = SQLITE_OK;
   }
@@ -323,7 +332,8 @@ void FinishSalvage(const std::string& path) {
   if (!std::filesystem::exists(path, ec) && !std::filesystem::exists(fresh + "-journal", ec)) {
     // A log the damaged store left behind belongs to it, not to the salvage.
     for (const char* side : {"-wal", "-shm"})
-      if (std::filesystem::exists(path + side, ec)) std::filesystem::rename(path + side, path + ".unreadable-left" + side, ec);
+      if (std::filesystem::exists(path + side, ec))
+        std::filesystem::rename(path + side, path + ".unreadable-left" + side, ec);
     std::filesystem::rename(fresh, path, ec);
     if (!ec) {
       Log("The settings read back from a damaged store are in place");
@@ -338,7 +348,7 @@ void FinishSalvage(const std::string& path) {
 // A FIFO, a device or a folder where the store belongs would hang or fail every open.
 bool IsOtherThanAFile(const std::string& path) {
   for (const char* side : {"", "-wal", "-shm"}) {
-    struct stat st{};
+    struct stat st {};
     if (stat((path + side).c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return true;
   }
   return false;
@@ -427,14 +437,16 @@ bool Prefs::Open(const std::string& path, Access access) {
       LogError("Preference store " + path + " is damaged (" + f.why + "); moved aside to " + aside + "; " +
                (back ? std::to_string(back) + " settings were read back from it into a fresh store"
                      : std::string("nothing could be read back from it; starting with empty preferences")));
-      Notices::Post(kNoticeId, back ? "Your settings file was damaged: " + std::to_string(back) +
-                                          (back == 1 ? " setting was" : " settings were") + " saved from it."
-                                    : std::string("Your settings file was damaged, and the app starts with the defaults."));
+      Notices::Post(kNoticeId,
+                    back ? "Your settings file was damaged: " + std::to_string(back) +
+                               (back == 1 ? " setting was" : " settings were") + " saved from it."
+                         : std::string("Your settings file was damaged, and the app starts with the defaults."));
       f = Connect(kOpenBusyMs);
       if (f.trouble == Trouble::None) return true;
     } else {
       if (salvaged) std::filesystem::remove(fresh, ec);
-      LogError("Preference store " + path + " is damaged (" + f.why + ") and could not be moved aside; it is kept as it is");
+      LogError("Preference store " + path + " is damaged (" + f.why +
+               ") and could not be moved aside; it is kept as it is");
       g.loaded = true;  // nothing of it can be read
     }
   }

@@ -4,9 +4,9 @@
 //
 // Settings are never thrown away: only a file that SQLite finds damaged is
 // moved aside (never deleted), after every row that can still be read went into a fresh
-// store. A store path that is not a regular file (a FIFO) is refused at once. A store that is busy, locked, read-only or unreadable is
-// kept as it is; the run goes on with what could be read, keeps its changes in memory,
-// says so once (log and screen notice), and retries at a gentle pace until they are written.
+// store. A store path that is not a regular file (a FIFO) is refused at once. A store that is busy, locked, read-only
+// or unreadable is kept as it is; the run goes on with what could be read, keeps its changes in memory, says so once
+// (log and screen notice), and retries at a gentle pace until they are written.
 #pragma once
 #include <functional>
 #include <string>
@@ -23,7 +23,7 @@ class Prefs {
   // Opens (or creates) the store and reads it. False when the run cannot keep changes
   // (yet); the values that could be read are there either way.
   static bool Open(const std::string& path, Access access = Access::ReadWrite);
-  static void Close();  // commits first
+  static void Close();   // commits first
   static bool IsOpen();  // a connection that writes is open
   // Whether changes reach the file now (false while it can't be written).
   static bool keepsChanges();

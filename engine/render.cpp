@@ -93,7 +93,8 @@ SDL_Renderer* CreateWindowRenderer(SDL_Window* window, bool& accelerated, std::s
                            : nullptr;
       if (gl) name += std::string(" (") + gl + ")";
       // A renderer asked for by name (SDL_RENDER_DRIVER) is kept as it is.
-      if (!forced && gl && (std::strstr(gl, "llvmpipe") || std::strstr(gl, "softpipe") || std::strstr(gl, "Software"))) {
+      if (!forced && gl &&
+          (std::strstr(gl, "llvmpipe") || std::strstr(gl, "softpipe") || std::strstr(gl, "Software"))) {
         SDL_DestroyRenderer(r);
         r = nullptr;
       }
@@ -112,7 +113,8 @@ SDL_Renderer* CreateWindowRenderer(SDL_Window* window, bool& accelerated, std::s
 }
 
 bool FillsScreen(const FrameItem* it) {
-  if (!it || it->overlay || !it->q.texture || !it->q.source || !it->q.source->opaque() || !IsPlainCopy(it->q)) return false;
+  if (!it || it->overlay || !it->q.texture || !it->q.source || !it->q.source->opaque() || !IsPlainCopy(it->q))
+    return false;
   const Vec2* c = it->q.corners;
   return std::min(c[0].x, c[2].x) <= 0 && std::min(c[0].y, c[2].y) <= 0 && std::max(c[0].x, c[2].x) >= kW &&
          std::max(c[0].y, c[2].y) >= kH;
@@ -358,7 +360,6 @@ bool Render::lastFrameDrew() { return g_dev.lastDrew; }
 const std::string& Render::rendererName() { return g_dev.rendererName; }
 
 Render::Letterbox Render::LetterboxFor(int width, int height) {
-
   Letterbox lb;
   if (width <= 0 || height <= 0) return lb;
   lb.scale = std::min(static_cast<float>(width) / kW, static_cast<float>(height) / kH);

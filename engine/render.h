@@ -160,7 +160,7 @@ struct DrawQuad {
   SDL_Texture* texture = nullptr;  // set when the frame is drawn
   Texture* source = nullptr;
   int textureW = 0, textureH = 0;
-  Vec2 corners[4];  // lower-left, lower-right, upper-right, upper-left
+  Vec2 corners[4];                       // lower-left, lower-right, upper-right, upper-left
   Vec2 uvLowerLeft{0, 0}, uvSize{1, 1};  // v from the bottom of the picture
   Color color{1, 1, 1, 1};
 };
@@ -194,7 +194,7 @@ class Renderer : public Component {
 class MeshRenderer : public Renderer {
  public:
   Material material;
-  Vec2 size{1, 1};                      // world units before the object's scale
+  Vec2 size{1, 1};                       // world units before the object's scale
   Vec2 uvLowerLeft{0, 0}, uvSize{1, 1};  // texture window
   void Gather(std::vector<DrawItem>& out) override;
   bool Build(std::uint32_t index, const View& view, DrawQuad& q) override;
@@ -250,8 +250,8 @@ class Sprite {
   std::shared_ptr<const UVAnimation> anim_;
   bool playing_ = false;
   int frame_ = 0;
-  int step_ = 1;        // +1 forth, -1 back
-  int playsLeft_ = 0;   // finite loop counts
+  int step_ = 1;       // +1 forth, -1 back
+  int playsLeft_ = 0;  // finite loop counts
   float timer_ = 0;
 };
 
@@ -287,7 +287,17 @@ class SpriteManager : public Renderer {
 // At most kMaxDrawnChars characters are drawn; a longer text ends in an ellipsis.
 class TextMesh : public Renderer {
  public:
-  enum class Anchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+  enum class Anchor {
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight
+  };
   std::string text;
   int fontSize = 32;  // pixel height of the font
   bool bold = false;

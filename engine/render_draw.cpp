@@ -29,8 +29,8 @@ Drawing g_draw;
 // [SECTION] Drawing
 void Flush(SDL_Texture* tex) {
   if (g_draw.indices.empty()) return;
-  SDL_RenderGeometry(g_dev.renderer, tex, g_draw.verts.data(), static_cast<int>(g_draw.verts.size()), g_draw.indices.data(),
-                     static_cast<int>(g_draw.indices.size()));
+  SDL_RenderGeometry(g_dev.renderer, tex, g_draw.verts.data(), static_cast<int>(g_draw.verts.size()),
+                     g_draw.indices.data(), static_cast<int>(g_draw.indices.size()));
   ++g_dev.lastCalls;
   g_draw.verts.clear();
   g_draw.indices.clear();

@@ -79,7 +79,8 @@ void AddDirty(SDL_Rect r) {
 // that the other lacks (an unchanged item is found by its hash, at any place).
 void FindChanges() {
   g_list.dirty.clear();
-  if (g_list.fullRedraw || g_list.frameBackground != g_list.shownBackground || g_list.frameHasCamera != g_list.shownHasCamera) {
+  if (g_list.fullRedraw || g_list.frameBackground != g_list.shownBackground ||
+      g_list.frameHasCamera != g_list.shownHasCamera) {
     g_list.dirty.push_back({0, 0, kW, kH});
     return;
   }

@@ -129,7 +129,8 @@ void SpriteManager::Gather(std::vector<DrawItem>& out) {
     const Sprite& s = *sprites_[i];
     GameObject* c = s.client_.get();
     if (s.hidden || !c || !c->activeInHierarchy()) continue;
-    out.push_back({c->transform().position().z, s.drawLayer, s.drawLayerPriority, sequence(), static_cast<std::uint32_t>(i), this});
+    out.push_back({c->transform().position().z, s.drawLayer, s.drawLayerPriority, sequence(),
+                   static_cast<std::uint32_t>(i), this});
   }
 }
 

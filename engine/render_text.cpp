@@ -149,7 +149,8 @@ void TextMesh::Refresh() {
   drawn_ = Render::ShortenText(text, kMaxDrawnChars);
   if (maxWidth > 0 && fontSize > 0) {
     // Shown no smaller than the floor: at full size a line may be this wide.
-    const float widest = maxWidth * static_cast<float>(fontSize) / static_cast<float>(Fonts::ShrinkFloor(fontSize, minFontSize));
+    const float widest =
+        maxWidth * static_cast<float>(fontSize) / static_cast<float>(Fonts::ShrinkFloor(fontSize, minFontSize));
     if (static_cast<float>(TextWidth(drawn_, fontSize, bold, outlineWidth)) > widest)
       drawn_ = CutToWidth(drawn_, widest, fontSize, bold, outlineWidth);
   }
@@ -212,7 +213,8 @@ SDL_Surface* LinesSurface(const std::string& text, int fontSize, bool bold, Colo
   for (std::size_t b = 0;;) {
     std::size_t e = text.find('\n', b);
     std::string line = text.substr(b, e == std::string::npos ? std::string::npos : e - b);
-    SDL_Surface* s = line.empty() ? nullptr : Render::TextSurface(line, fontSize, bold, color, outlineWidth, outlineColor);
+    SDL_Surface* s =
+        line.empty() ? nullptr : Render::TextSurface(line, fontSize, bold, color, outlineWidth, outlineColor);
     lines.push_back(s);
     w = std::max(w, s ? s->w : 0);
     h += s ? s->h : blank;
@@ -270,7 +272,8 @@ SDL_Surface* RunSurface(const FontFace& face, const std::string& text, int fontS
 SDL_Surface* Render::TextSurface(const std::string& text, int fontSize, bool bold, Color color, int outlineWidth,
                                  Color outlineColor) {
   if (!GetFont(fontSize, bold, 0) || text.empty()) return nullptr;
-  if (text.find('\n') != std::string::npos) return LinesSurface(text, fontSize, bold, color, outlineWidth, outlineColor);
+  if (text.find('\n') != std::string::npos)
+    return LinesSurface(text, fontSize, bold, color, outlineWidth, outlineColor);
   std::vector<Run> runs;
   SplitRuns(text, bold, runs);
   if (runs.size() == 1) return RunSurface(*runs[0].face, text, fontSize, bold, color, outlineWidth, outlineColor);
@@ -292,7 +295,8 @@ SDL_Surface* Render::TextSurface(const std::string& text, int fontSize, bool bol
     above = std::max(above, ascent);
     below = std::max(below, s->h - ascent);
   }
-  SDL_Surface* out = w > 0 ? SDL_CreateRGBSurfaceWithFormat(0, w, above + below, 32, SDL_PIXELFORMAT_ARGB8888) : nullptr;
+  SDL_Surface* out =
+      w > 0 ? SDL_CreateRGBSurfaceWithFormat(0, w, above + below, 32, SDL_PIXELFORMAT_ARGB8888) : nullptr;
   int x = 0;
   for (const Part& p : parts) {
     if (out) {

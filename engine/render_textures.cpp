@@ -10,8 +10,8 @@
 #include <png.h>
 
 #include <algorithm>
-#include <csetjmp>
 #include <cmath>
+#include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -237,7 +237,9 @@ std::shared_ptr<Texture> Texture::FromEncoded(const std::vector<std::uint8_t>& b
 
 std::vector<std::uint8_t> Texture::EncodeToPNG() const {
   std::string error = "it was drawn in code";
-  SDL_Surface* s = !path_.empty() ? IMG_Load(path_.c_str()) : !encoded_.empty() ? DecodePicture(encoded_, &error) : nullptr;
+  SDL_Surface* s = !path_.empty()      ? IMG_Load(path_.c_str())
+                   : !encoded_.empty() ? DecodePicture(encoded_, &error)
+                                       : nullptr;
   if (!path_.empty() && !s) error = IMG_GetError();
   std::vector<std::uint8_t> png = s ? EncodePNG(s, &error) : std::vector<std::uint8_t>{};
   SDL_FreeSurface(s);
@@ -269,7 +271,8 @@ SDL_Surface* DecodePngRows(const std::string& path, int w, int h, const Texture:
     png_read_info(png, info);
     const int type = png_get_color_type(png, info);
     const bool alpha = (type & PNG_COLOR_MASK_ALPHA) || png_get_valid(png, info, PNG_INFO_tRNS);
-    if (static_cast<int>(png_get_image_width(png, info)) == w && static_cast<int>(png_get_image_height(png, info)) == h &&
+    if (static_cast<int>(png_get_image_width(png, info)) == w &&
+        static_cast<int>(png_get_image_height(png, info)) == h &&
         png_get_interlace_type(png, info) == PNG_INTERLACE_NONE && part.x >= 0 && part.y >= 0 && part.w > 0 &&
         part.h > 0 && part.x + part.w <= w && part.y + part.h <= h) {
       // Bytes B, G, R, A: the frame's 32-bit pixels on a little-endian machine.
@@ -281,11 +284,13 @@ SDL_Surface* DecodePngRows(const std::string& path, int w, int h, const Texture:
       png_read_update_info(png, info);
       if (png_get_rowbytes(png, info) == static_cast<png_size_t>(w) * 4) {
         row = static_cast<std::uint8_t*>(std::malloc(static_cast<std::size_t>(w) * 4));
-        out = SDL_CreateRGBSurfaceWithFormat(0, part.w, part.h, 32, alpha ? SDL_PIXELFORMAT_ARGB8888 : SDL_PIXELFORMAT_RGB888);
+        out = SDL_CreateRGBSurfaceWithFormat(0, part.w, part.h, 32,
+                                             alpha ? SDL_PIXELFORMAT_ARGB8888 : SDL_PIXELFORMAT_RGB888);
         for (int y = 0; row && out && y < part.y + part.h; ++y) {
           png_read_row(png, row, nullptr);
           if (y >= part.y)
-            std::memcpy(static_cast<std::uint8_t*>(out->pixels) + static_cast<std::size_t>(y - part.y) * static_cast<std::size_t>(out->pitch),
+            std::memcpy(static_cast<std::uint8_t*>(out->pixels) +
+                            static_cast<std::size_t>(y - part.y) * static_cast<std::size_t>(out->pitch),
                         row + static_cast<std::size_t>(part.x) * 4, static_cast<std::size_t>(part.w) * 4);
         }
       }
@@ -314,7 +319,8 @@ SDL_Surface* Texture::DecodePartOf(const std::string& path, int w, int h, Rect p
   if (s->w != w || s->h != h) r = {0, 0, std::min(s->w, part.w), std::min(s->h, part.h)};
   if (r.x == 0 && r.y == 0 && r.w == s->w && r.h == s->h) {
     // The whole picture: one conversion to the frame's format, no copy.
-    SDL_Surface* conv = SDL_ConvertSurfaceFormat(s, s->format->Amask ? SDL_PIXELFORMAT_ARGB8888 : SDL_PIXELFORMAT_RGB888, 0);
+    SDL_Surface* conv =
+        SDL_ConvertSurfaceFormat(s, s->format->Amask ? SDL_PIXELFORMAT_ARGB8888 : SDL_PIXELFORMAT_RGB888, 0);
     SDL_FreeSurface(s);
     return conv;
   }
@@ -372,7 +378,8 @@ SDL_Texture* Texture::sdl() {
 // Decodes the wanted pictures that are not in memory, several at once off the main
 // thread; the renderer takes them on the main thread.
 void Texture::MakeResident(std::vector<Texture*>& wanted) {
-  std::erase_if(wanted, [](Texture* t) { return t->resident() || t->path_.empty() || t->unreadable_ || !g_dev.renderer; });
+  std::erase_if(wanted,
+                [](Texture* t) { return t->resident() || t->path_.empty() || t->unreadable_ || !g_dev.renderer; });
   for (Texture* t : wanted) t->BeginDecode();  // all at once, then each is taken in turn
   for (Texture* t : wanted) t->sdl();
 }

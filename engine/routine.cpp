@@ -21,16 +21,12 @@ bool Routine::Ready(std::uint64_t frame, double gameTime, double realTime) const
   if (frame <= p.frame) return false;
   switch (p.wait) {
     case Wait::None:
-    case Wait::NextFrame:
-      return true;
+    case Wait::NextFrame: return true;
     // Summed frame times drift by rounding, and waits are mostly given in single
     // precision (0.1f is a little over 0.1): a microsecond is "at" the end of the wait.
-    case Wait::GameTime:
-      return gameTime >= p.until - kWaitTolerance;
-    case Wait::RealTime:
-      return realTime >= p.until - kWaitTolerance;
-    case Wait::Until:
-      return !p.pred || p.pred();
+    case Wait::GameTime: return gameTime >= p.until - kWaitTolerance;
+    case Wait::RealTime: return realTime >= p.until - kWaitTolerance;
+    case Wait::Until: return !p.pred || p.pred();
   }
   return true;
 }
@@ -43,10 +39,8 @@ double Routine::SecondsToWake(double gameTime, double realTime, float timeScale)
     case Wait::GameTime:
       if (timeScale <= 0) return kNever;  // game time stands still
       return p.until > gameTime ? (p.until - gameTime) / timeScale : 0;
-    case Wait::RealTime:
-      return p.until > realTime ? p.until - realTime : 0;
-    default:
-      return 0;
+    case Wait::RealTime: return p.until > realTime ? p.until - realTime : 0;
+    default: return 0;
   }
 }
 

@@ -19,9 +19,9 @@ class Routine {
 
   struct promise_type {
     Wait wait = Wait::None;
-    double until = 0;             // target clock value for GameTime / RealTime
-    std::uint64_t frame = 0;      // frame in which the wait began; resumes on a later one
-    std::function<bool()> pred;   // for Until
+    double until = 0;            // target clock value for GameTime / RealTime
+    std::uint64_t frame = 0;     // frame in which the wait began; resumes on a later one
+    std::function<bool()> pred;  // for Until
 
     Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
     std::suspend_always initial_suspend() noexcept { return {}; }

@@ -96,8 +96,9 @@ void Scene::StartPass() {
       }
     }
     if (pending.empty()) return;
-    std::sort(pending.begin(), pending.end(),
-              [](const Pending& a, const Pending& b) { return a.order != b.order ? a.order < b.order : a.seq < b.seq; });
+    std::sort(pending.begin(), pending.end(), [](const Pending& a, const Pending& b) {
+      return a.order != b.order ? a.order < b.order : a.seq < b.seq;
+    });
     for (auto& p : pending) {
       if (!Object::IsAlive(p.c->instanceId()) || p.c->started_) continue;
       p.c->started_ = true;
@@ -142,7 +143,8 @@ double Scene::SecondsToNextRoutine() const {
   const double game = Time::timeDouble(), real = Time::realtimeSinceStartup();
   for (const auto& o : objects_) {
     if (!o->activeInHierarchy()) continue;
-    for (const auto& c : o->components()) soonest = std::min(soonest, c->SecondsToNextRoutine(game, real, Time::timeScale()));
+    for (const auto& c : o->components())
+      soonest = std::min(soonest, c->SecondsToNextRoutine(game, real, Time::timeScale()));
     if (soonest <= 0) return 0;
   }
   return soonest;

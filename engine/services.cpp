@@ -11,7 +11,7 @@ namespace eng {
 namespace {
 std::vector<ServiceHub::Step> g_steps;
 std::mutex g_lock;
-std::vector<std::function<void()>> g_calls;   // handed in, guarded by g_lock
+std::vector<std::function<void()>> g_calls;    // handed in, guarded by g_lock
 std::vector<std::function<void()>> g_running;  // taken out for this frame (main thread)
 }  // namespace
 

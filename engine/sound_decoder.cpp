@@ -35,7 +35,9 @@ void SetError(SoundError* error, SoundTrouble trouble, std::string detail) {
 
 // [SECTION] Opening the file
 
-SoundTrouble TroubleOfErrno(int e) { return e == ENOENT || e == ENOTDIR ? SoundTrouble::Missing : SoundTrouble::Unreadable; }
+SoundTrouble TroubleOfErrno(int e) {
+  return e == ENOENT || e == ENOTDIR ? SoundTrouble::Missing : SoundTrouble::Unreadable;
+}
 
 // A descriptor of the regular file at `path`, or -1. What is no regular file (a folder,
 // /dev/zero, a FIFO) is refused by its name first; the open cannot block on a FIFO put
@@ -92,7 +94,8 @@ sf_count_t FileWrite(const void*, sf_count_t, void*) { return 0; }
 sf_count_t FileRead(void* to, sf_count_t bytes, void* fd) {
   sf_count_t done = 0;
   while (done < bytes) {
-    const ssize_t n = ::read(*static_cast<int*>(fd), static_cast<char*>(to) + done, static_cast<std::size_t>(bytes - done));
+    const ssize_t n =
+        ::read(*static_cast<int*>(fd), static_cast<char*>(to) + done, static_cast<std::size_t>(bytes - done));
     if (n > 0) done += n;
     else if (n == 0 || errno != EINTR) break;
   }
@@ -141,7 +144,8 @@ class SndfileDecoder final : public SoundDecoder {
     if (!f) {
       *why = sf_strerror(nullptr);
     } else if (!PlausibleSound(info->channels, info->samplerate)) {
-      *why = "a sound of " + std::to_string(info->channels) + " channels at " + std::to_string(info->samplerate) + " Hz";
+      *why =
+          "a sound of " + std::to_string(info->channels) + " channels at " + std::to_string(info->samplerate) + " Hz";
       sf_close(f);
       f = nullptr;
     }

@@ -63,7 +63,8 @@ float GUITouchScroll::Coast(float t) const { return scrollVelocity + (0 - scroll
 
 int GUITouchScroll::TouchToRowIndex(eng::Vec2 touchPos) const {
   if (!(rowSize.y > 0)) return numRows;  // rows of no height: none is under any finger
-  const float y = scrollPosition.y + (static_cast<float>(Gui::screenHeight()) - touchPos.y) - windowMargin.y - listMargin.y;
+  const float y =
+      scrollPosition.y + (static_cast<float>(Gui::screenHeight()) - touchPos.y) - windowMargin.y - listMargin.y;
   const float row = std::trunc(y / rowSize.y);
   if (!(row < static_cast<float>(numRows))) return numRows;
   return static_cast<int>(row);
@@ -90,13 +91,15 @@ void GUITouchScroll::OnGUI() {
   Gui::SetSkin(optionsSkin.get());
   windowRect = {windowMargin.x, windowMargin.y, static_cast<float>(Gui::screenWidth()) - 2 * windowMargin.x,
                 static_cast<float>(Gui::screenHeight()) - 2 * windowMargin.y};
-  const eng::Rect shown = Gui::Window(0, WindowOnScreen(), [this](int id) { DoWindow(id); }, WindowTitle());
+  const eng::Rect shown = Gui::Window(
+      0, WindowOnScreen(), [this](int id) { DoWindow(id); }, WindowTitle());
   if (variant == Variant::First) windowRect = shown;
 }
 
 void GUITouchScroll::DoWindow(int) {
   const eng::Rect area = ListArea();
-  scrollPosition = Gui::BeginScrollView(area, scrollPosition, {0, 0, rowSize.x, static_cast<float>(numRows) * rowSize.y});
+  scrollPosition =
+      Gui::BeginScrollView(area, scrollPosition, {0, 0, rowSize.x, static_cast<float>(numRows) * rowSize.y});
   for (int i = 0; i < numRows; ++i) {
     if (!RowVisible(i, area.height)) continue;
     const eng::Rect row{0, static_cast<float>(i) * rowSize.y, rowSize.x, rowSize.y};

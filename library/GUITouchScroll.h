@@ -27,10 +27,10 @@ class GUITouchScroll : public eng::Component {
   static constexpr float kInertiaDuration = 0.5f;
   static inline float inertiaDuration = kInertiaDuration;
   eng::Vec2 scrollPosition{};
-  int numRows = 0;             // scene
-  eng::Vec2 rowSize{};         // scene
-  eng::Vec2 windowMargin{};    // scene
-  eng::Vec2 listMargin{};      // scene
+  int numRows = 0;           // scene
+  eng::Vec2 rowSize{};       // scene
+  eng::Vec2 windowMargin{};  // scene
+  eng::Vec2 listMargin{};    // scene
   eng::Rect windowRect{};
   Variant variant = Variant::First;  // scene
 

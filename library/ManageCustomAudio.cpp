@@ -83,9 +83,7 @@ eng::Routine CustomSongButton::ButtonAction(int wholeSeconds) {
   eng::SceneManager::LoadScene(whichLevel != 0 ? "ManageRecorded2" : "ManageCustomAudio2");
 }
 
-std::span<const eng::MessageEntry> CustomSongButton::Messages() const {
-  return FingerMessages<CustomSongButton>();
-}
+std::span<const eng::MessageEntry> CustomSongButton::Messages() const { return FingerMessages<CustomSongButton>(); }
 
 // [SECTION] ManageCustomAudio2
 

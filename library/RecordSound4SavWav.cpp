@@ -31,8 +31,7 @@ namespace {
 void Show(const eng::Ref<eng::GameObject>& o, bool on) {
   if (auto* g = o.get()) g->SetActive(on);
 }
-constexpr const char* kSecondCopy =
-    "Recordings can't be saved here: please record in the other window.";
+constexpr const char* kSecondCopy = "Recordings can't be saved here: please record in the other window.";
 }  // namespace
 
 bool RecordSound4SavWav::MayRecord() { return eng::Platform::OwnsDataFolder(); }

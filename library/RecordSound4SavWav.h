@@ -22,9 +22,9 @@ namespace sg {
 // keyboard open while it shows.
 class TitleInputField : public eng::Component {
  public:
-  std::string text;                              // what the teacher typed
-  eng::Rect rect{412, 200, 300, 50};             // scene
-  std::shared_ptr<const eng::GuiSkin> guiSkin;   // scene
+  std::string text;                             // what the teacher typed
+  eng::Rect rect{412, 200, 300, 50};            // scene
+  std::shared_ptr<const eng::GuiSkin> guiSkin;  // scene
   std::string controlName = "RecordingTitle";
 
   void Start() override;
@@ -42,7 +42,7 @@ class RecordSound4SavWav : public eng::Component {
   static constexpr int kMostRecordings = 24;
 
   // [SECTION] Scene-set fields
-  eng::TextMesh* btnText = nullptr;  // the record control's label
+  eng::TextMesh* btnText = nullptr;    // the record control's label
   eng::Ref<eng::GameObject> myButton;  // takes touches once a take is saved
   eng::Ref<eng::GameObject> theMic;
   eng::Ref<eng::GameObject> backButton, recordButton, stopRecordingButton, playButtonGO, stopPlayButtonGO,
@@ -54,8 +54,8 @@ class RecordSound4SavWav : public eng::Component {
   eng::TextMesh* messageText = nullptr;
 
   // [SECTION] Own state
-  eng::AudioSource* audioSource = nullptr;         // the own object's, taken at scene start
-  std::shared_ptr<eng::AudioClip> currentClip;     // the capture clip, then the take
+  eng::AudioSource* audioSource = nullptr;      // the own object's, taken at scene start
+  std::shared_ptr<eng::AudioClip> currentClip;  // the capture clip, then the take
   eng::MeshRenderer* micImage = nullptr;
   int recordedSongTotal = 0;
   int newRecordedSongTotal = 0;

@@ -47,9 +47,7 @@ void RecordedList::Compact(bool sortByTitle) {
     if (auto* row = SongButton[i].get()) row->SetActive(true);
 }
 
-eng::Rect ManageRecorded::RowRect(int row) {
-  return {row < 12 ? 430.0f : 730.0f, kRowY[row % 12], 240, 28};
-}
+eng::Rect ManageRecorded::RowRect(int row) { return {row < 12 ? 430.0f : 730.0f, kRowY[row % 12], 240, 28}; }
 
 void ManageRecorded::Start() {
   useGUILayout = false;

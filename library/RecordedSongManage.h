@@ -17,7 +17,7 @@ namespace sg {
 class RecordedList : public eng::Component {
  public:
   std::array<eng::Ref<eng::GameObject>, 24> SongButton{};  // scene: row i, on when recording i exists
-  eng::TextMesh* recordedSongTotalGUI = nullptr;            // scene
+  eng::TextMesh* recordedSongTotalGUI = nullptr;           // scene
   int recordedSongTotal = 0;
   std::vector<std::string> mySongTitleArray, mySongNameArray;
   // What the compaction read from each slot, 24..47.

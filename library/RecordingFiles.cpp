@@ -16,7 +16,7 @@ std::string RecordingsFolder() { return GetDocumentPath::GetiPhoneDocumentsPath(
 DeleteResult DeleteRecordingFile(std::string_view name, std::string& fullPath, std::string& error) {
   fullPath = RecordingsFolder() + std::string(name);
   if (!IsRecordingFileName(name)) return DeleteResult::Unsafe;
-  struct stat st{};
+  struct stat st {};
   if (lstat(fullPath.c_str(), &st) != 0) {
     if (errno == ENOENT || errno == ENOTDIR) return DeleteResult::NoFile;
     error = std::strerror(errno);

@@ -14,10 +14,10 @@ std::string RecordingsFolder();
 // The file of a recording is removed from the recordings folder.
 enum class DeleteResult {
   Deleted,
-  NoFile,     // no such file (or folder): nothing to do, which is no failure
-  NotAFile,   // a folder or link of that name is left alone
-  Unsafe,     // the stored name is not a file name of the folder
-  Failed,     // the file is there and could not be removed
+  NoFile,    // no such file (or folder): nothing to do, which is no failure
+  NotAFile,  // a folder or link of that name is left alone
+  Unsafe,    // the stored name is not a file name of the folder
+  Failed,    // the file is there and could not be removed
 };
 // `error` gets the reason of a failure.
 DeleteResult DeleteRecordingFile(std::string_view name, std::string& fullPath, std::string& error);

@@ -90,7 +90,8 @@ void RecordFromOzrik::OnGUI() {
     Show(backButton, true);
     animisPlaying = false;
     if (auto* mic = theMic.get())
-      if (auto* r = mic->GetComponent<eng::MeshRenderer>(); r && !materials.empty()) r->material.mainTexture = materials[0];
+      if (auto* r = mic->GetComponent<eng::MeshRenderer>(); r && !materials.empty())
+        r->material.mainTexture = materials[0];
     Gui::Button({HalfWidth() - 225, 445, 215, 53}, "", "btnPlayName");
     if (Gui::Button({HalfWidth() + 20, 445, 215, 53}, "Record Again", "btnReRecord"))
       eng::SceneManager::LoadScene("_6RecordName");

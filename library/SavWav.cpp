@@ -101,7 +101,8 @@ bool SavWav::Save(std::string filename, const eng::AudioClip& clip) {
   std::error_code ec;
   if (path.has_parent_path()) fs::create_directories(path.parent_path(), ec);
   if (ec) {
-    eng::LogError("The recording " + filename + " was not written: its folder could not be made (" + ec.message() + ")");
+    eng::LogError("The recording " + filename + " was not written: its folder could not be made (" + ec.message() +
+                  ")");
     return false;
   }
   ClipData data;

@@ -18,7 +18,7 @@ class SavWav {
   static constexpr int HEADER_SIZE = 44;
 
   struct ClipData {
-    int samples = 0;   // frames per channel
+    int samples = 0;  // frames per channel
     int channels = 0;
     std::vector<float> samplesData;  // frames x channels, interleaved
   };

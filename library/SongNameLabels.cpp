@@ -47,7 +47,9 @@ void PlayMusicButton::Start() {
   if (Prefs::HasKey("CustomSongTotal")) customSongTotal = Prefs::GetInt("CustomSongTotal");
 }
 
-eng::Rect PlayMusicButton::TitleRect(int screenWidth) { return {static_cast<float>(screenWidth / 2 - 60), 260, 512, 30}; }
+eng::Rect PlayMusicButton::TitleRect(int screenWidth) {
+  return {static_cast<float>(screenWidth / 2 - 60), 260, 512, 30};
+}
 
 void PlayMusicButton::OnGUI() {
   eng::Gui::SetSkin(guiSkin.get());

@@ -30,8 +30,8 @@ inline constexpr int kLongTitleCharacters = 30;
 class SongNameForGUI : public eng::Component {
  public:
   std::string songNameForGUI;
-  bool useBigGUI = false;                      // the title is longer than 30 characters
-  eng::TextMesh* selectedSongText = nullptr;   // scene
+  bool useBigGUI = false;                       // the title is longer than 30 characters
+  eng::TextMesh* selectedSongText = nullptr;    // scene
   std::shared_ptr<const eng::GuiSkin> guiSkin;  // scene; not drawn with
   void Start() override;
 };
@@ -65,7 +65,7 @@ class PlayMusicButton : public eng::Component {
 
 class PlayMusicButton2 : public eng::Component {
  public:
-  std::string songName, songTitle;  // "MediaPickerName", "MediaPickerTitle" at scene start
+  std::string songName, songTitle;                    // "MediaPickerName", "MediaPickerTitle" at scene start
   eng::Ref<eng::GameObject> theStopButton, hideStop;  // scene
   void Start() override;
   void FingerEnd(const eng::Touch&) { PlayMusic(); }
@@ -75,8 +75,8 @@ class PlayMusicButton2 : public eng::Component {
 
 class PlayMusicButtonChoose : public eng::Component {
  public:
-  int track = 0;                 // "ChoosenTrack", read each frame
-  std::string customSongToPlay;  // the custom slot of that track's name
+  int track = 0;                                      // "ChoosenTrack", read each frame
+  std::string customSongToPlay;                       // the custom slot of that track's name
   eng::Ref<eng::GameObject> theStopButton, hideStop;  // scene
   void Update() override;
   void FingerEnd(const eng::Touch&) { PlayMusic(); }

@@ -30,9 +30,10 @@ int SlotForNewSong(SlotFamily family, int wanted, std::string_view title) {
     eng::LogError(std::string("All ") + kind + " slots hold songs; " + std::string(title) + " is not filed");
     return -1;
   }
-  eng::LogWarning(std::string("The total names ") + kind + " slot " + std::to_string(wanted) +
-                  (wanted >= kFirstSlot && wanted <= kLastSlot ? ", which already holds a song" : ", which is no slot") +
-                  "; " + std::string(title) + " is filed into slot " + std::to_string(free) + " instead");
+  eng::LogWarning(
+      std::string("The total names ") + kind + " slot " + std::to_string(wanted) +
+      (wanted >= kFirstSlot && wanted <= kLastSlot ? ", which already holds a song" : ", which is no slot") + "; " +
+      std::string(title) + " is filed into slot " + std::to_string(free) + " instead");
   return free;
 }
 
@@ -41,7 +42,8 @@ bool TitleLess(const std::string& a, const std::string& b) {
     UErrorCode err = U_ZERO_ERROR;
     // The POSIX locale's order is the byte order; its users get the common order instead.
     icu::Locale loc = icu::Locale::getDefault();
-    if (std::string(loc.getName()) == "en_US_POSIX" || std::string(loc.getLanguage()).empty()) loc = icu::Locale::getRoot();
+    if (std::string(loc.getName()) == "en_US_POSIX" || std::string(loc.getLanguage()).empty())
+      loc = icu::Locale::getRoot();
     std::unique_ptr<icu::Collator> c(icu::Collator::createInstance(loc, err));
     if (U_FAILURE(err)) c.reset();
     return c;
@@ -116,7 +118,8 @@ std::vector<SlotSong> CompactSongSlots(SlotFamily family, bool sortByTitle) {
   }
   eng::Log("mySongTitleArray Count = " + std::to_string(songs.size()));
   if (sortByTitle)
-    std::stable_sort(songs.begin(), songs.end(), [](const SlotSong& a, const SlotSong& b) { return TitleLess(a.title, b.title); });
+    std::stable_sort(songs.begin(), songs.end(),
+                     [](const SlotSong& a, const SlotSong& b) { return TitleLess(a.title, b.title); });
   std::map<int, int> moved;
   for (std::size_t i = 0; i < songs.size(); ++i) {
     int slot = kFirstSlot + static_cast<int>(i);

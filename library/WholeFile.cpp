@@ -46,7 +46,9 @@ bool WriteAll(int fd, std::string_view bytes, const std::string& path, std::stri
 
 bool FileStep(std::string_view step, const std::string& path) { return !g_hook || g_hook(step, path); }
 
-void SetFileStepHookForTests(std::function<bool(std::string_view, const std::string&)> hook) { g_hook = std::move(hook); }
+void SetFileStepHookForTests(std::function<bool(std::string_view, const std::string&)> hook) {
+  g_hook = std::move(hook);
+}
 
 bool WriteAndSync(const std::string& path, std::string_view bytes, std::string& error) {
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);

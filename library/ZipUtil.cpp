@@ -126,7 +126,8 @@ std::vector<fs::directory_entry> Entries(const fs::path& dir) {
   std::vector<fs::directory_entry> out;
   std::error_code ec;
   for (const auto& e : fs::directory_iterator(dir, ec)) out.push_back(e);
-  std::sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.path().filename() < b.path().filename(); });
+  std::sort(out.begin(), out.end(),
+            [](const auto& a, const auto& b) { return a.path().filename() < b.path().filename(); });
   return out;
 }
 
@@ -141,8 +142,10 @@ bool AddFile(ZipWriter& zip, const fs::path& file, const std::string& entry) {
   if (src && (index = zip_file_add(zip.handle, entry.c_str(), src, ZIP_FL_ENC_GUESS)) < 0) zip_source_free(src);
   zip_error_fini(&error);
   const auto at = static_cast<zip_uint64_t>(index);
-  if (index < 0 || zip_set_file_compression(zip.handle, at, ZIP_CM_DEFLATE, static_cast<zip_uint32_t>(zip.level)) != 0 ||
-      (!zip.password.empty() && zip_file_set_encryption(zip.handle, at, ZIP_EM_TRAD_PKWARE, zip.password.c_str()) != 0)) {
+  if (index < 0 ||
+      zip_set_file_compression(zip.handle, at, ZIP_CM_DEFLATE, static_cast<zip_uint32_t>(zip.level)) != 0 ||
+      (!zip.password.empty() &&
+       zip_file_set_encryption(zip.handle, at, ZIP_EM_TRAD_PKWARE, zip.password.c_str()) != 0)) {
     LogError("Zip: cannot add " + file.string() + " as the entry " + entry);
     return false;
   }
@@ -214,13 +217,15 @@ bool ZipUtil::CompressFolder(const std::string& path, ZipWriter& zipStream, int 
       continue;
     }
     const std::string full = e.path().string();
-    const std::string entry = ZipForm(full.size() > static_cast<std::size_t>(folderOffset) ? full.substr(folderOffset)
-                                                                                         : e.path().filename().string());
+    const std::string entry =
+        ZipForm(full.size() > static_cast<std::size_t>(folderOffset) ? full.substr(folderOffset)
+                                                                     : e.path().filename().string());
     if (!AddFile(zipStream, e.path(), entry)) return false;
   }
   for (const auto& e : entries) {
     std::error_code ec;
-    if (e.is_directory(ec) && !e.is_symlink(ec) && !CompressFolder(e.path().string(), zipStream, folderOffset)) return false;
+    if (e.is_directory(ec) && !e.is_symlink(ec) && !CompressFolder(e.path().string(), zipStream, folderOffset))
+      return false;
   }
   return true;
 }
@@ -409,8 +414,8 @@ bool UnZip(const std::string& zipPathAndFile, const std::string& outputFolder, c
 
 }  // namespace
 
-bool ZipUtil::UnZipFiles(const std::string& zipPathAndFile, const std::string& outputFolder, const std::string& password,
-                         bool deleteZipFile) {
+bool ZipUtil::UnZipFiles(const std::string& zipPathAndFile, const std::string& outputFolder,
+                         const std::string& password, bool deleteZipFile) {
   return UnZip(zipPathAndFile, outputFolder, {Target::Joined, true, false, 2048, password}, deleteZipFile);
 }
 
@@ -419,7 +424,8 @@ bool ZipUtil::UnZipFileSimple(const std::string& zipPathAndFile, const std::stri
   return UnZip(zipPathAndFile, outputFolder, {Target::Appended, true, false, 2048, password}, deleteZipFile);
 }
 
-bool ZipUtil::ExtractZipFile(const std::string& archiveFilenameIn, const std::string& password, const std::string& outFolder) {
+bool ZipUtil::ExtractZipFile(const std::string& archiveFilenameIn, const std::string& password,
+                             const std::string& outFolder) {
   return UnZip(archiveFilenameIn, outFolder, {Target::Flattened, false, false, 4096, password}, false);
 }
 

@@ -52,14 +52,15 @@ class ZipUtil {
   // Unpacks into `outputFolder` (made when missing); entries whose name holds ".ini" and
   // folder entries are skipped. The archive is deleted afterwards when asked and when
   // every entry came out.
-  static bool UnZipFiles(const std::string& zipPathAndFile, const std::string& outputFolder, const std::string& password,
-                         bool deleteZipFile);
+  static bool UnZipFiles(const std::string& zipPathAndFile, const std::string& outputFolder,
+                         const std::string& password, bool deleteZipFile);
   // As UnZipFiles, but each target is `outputFolder` followed directly by the entry's
   // name.
   static bool UnZipFileSimple(const std::string& zipPathAndFile, const std::string& outputFolder,
                               const std::string& password, bool deleteZipFile);
   // Every file entry into `outFolder` under its own name alone, folders dropped.
-  static bool ExtractZipFile(const std::string& archiveFilenameIn, const std::string& password, const std::string& outFolder);
+  static bool ExtractZipFile(const std::string& archiveFilenameIn, const std::string& password,
+                             const std::string& outFolder);
   // Unpacks an archive held in memory into `outFolder`, keeping entry paths.
   static bool GetViaZipInput(std::span<const std::uint8_t> zipStream, const std::string& outFolder);
 };

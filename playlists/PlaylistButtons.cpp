@@ -54,7 +54,8 @@ eng::Routine PlaylistAddButton::ButtonAction() {
 
 std::span<const eng::MessageEntry> PresetPlaylistSongButton::Messages() const {
   using B = PresetPlaylistSongButton;
-  static constexpr eng::MessageEntry t[] = {eng::On<&B::FingerBegin>("FingerBegin"), eng::On<&B::FingerEnd>("FingerEnd")};
+  static constexpr eng::MessageEntry t[] = {eng::On<&B::FingerBegin>("FingerBegin"),
+                                            eng::On<&B::FingerEnd>("FingerEnd")};
   return t;
 }
 
@@ -83,7 +84,8 @@ void DeletePlaylistPresetSongButton::ShowOwnPicture(bool on) {
 
 std::span<const eng::MessageEntry> DeletePlaylistPresetSongButton::Messages() const {
   using B = DeletePlaylistPresetSongButton;
-  static constexpr eng::MessageEntry t[] = {eng::On<&B::FingerBegin>("FingerBegin"), eng::On<&B::FingerEnd>("FingerEnd")};
+  static constexpr eng::MessageEntry t[] = {eng::On<&B::FingerBegin>("FingerBegin"),
+                                            eng::On<&B::FingerEnd>("FingerEnd")};
   return t;
 }
 
@@ -116,7 +118,8 @@ eng::Routine DeletePlaylistPresetSongButton::ButtonAction() {
 
 std::span<const eng::MessageEntry> DeletePlaylistSongButton::Messages() const {
   using B = DeletePlaylistSongButton;
-  static constexpr eng::MessageEntry t[] = {eng::On<&B::FingerBegin>("FingerBegin"), eng::On<&B::FingerEnd>("FingerEnd")};
+  static constexpr eng::MessageEntry t[] = {eng::On<&B::FingerBegin>("FingerBegin"),
+                                            eng::On<&B::FingerEnd>("FingerEnd")};
   return t;
 }
 

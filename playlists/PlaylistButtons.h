@@ -58,10 +58,10 @@ class CustomPlaylistSongButton : public PlaylistAddButton {
 // Removes playlist row `trackSelected`; its own picture shows only while a finger is on it.
 class DeletePlaylistPresetSongButton : public eng::Component {
  public:
-  int trackSelected = 0;          // scene: the row, 0 .. 23
-  std::string lestLevelLoaded;    // the screen it was made on
-  int newPlaylistTotal = 0;       // the count stored by the last removal
-  int playlistTotal = 0;          // the count read before it
+  int trackSelected = 0;        // scene: the row, 0 .. 23
+  std::string lestLevelLoaded;  // the screen it was made on
+  int newPlaylistTotal = 0;     // the count stored by the last removal
+  int playlistTotal = 0;        // the count read before it
 
   void Awake() override;
   void FingerBegin(const eng::Touch&);

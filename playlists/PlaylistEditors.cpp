@@ -74,7 +74,7 @@ void PlaylistEditor::DrawPlaylist(int count) {
 // [SECTION] Preset editor
 
 const std::array<std::string, 24> CreatePlaylistPresetManager::presetSongName = {
-    "0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11",
+    "0",  "1",  "2",  "3",  "4",  "5",  "6",  "7",  "8",  "9",  "10", "11",
     "12", "13", "14", "15", "16", "17", "18", "19", "20", "21", "22", "23"};
 
 void CreatePlaylistPresetManager::ResetStatics() {
@@ -102,7 +102,8 @@ void CreatePlaylistPresetManager::Start() {
 void CreatePlaylistPresetManager::OnGUI() {
   Gui::SetSkin(guiSkin.get());
   playlistCountPM = StoredTotal();
-  for (int k = 1; k <= kRows; ++k) Gui::Label(SongLabelRect(k), presetSongTitle[static_cast<std::size_t>(k - 1)], "SongLabel");
+  for (int k = 1; k <= kRows; ++k)
+    Gui::Label(SongLabelRect(k), presetSongTitle[static_cast<std::size_t>(k - 1)], "SongLabel");
   DrawPlaylist(playlistCountPM);
 }
 

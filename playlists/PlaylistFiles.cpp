@@ -15,10 +15,10 @@
 #include "core/GameManager.h"
 #include "core/GetDocumentPath.h"
 #include "engine/log.h"
+#include "engine/platform.h"
 #include "engine/prefs.h"
 #include "engine/render.h"
 #include "engine/scene.h"
-#include "engine/platform.h"
 #include "library/SongSlots.h"
 #include "library/WholeFile.h"
 
@@ -117,7 +117,7 @@ struct PairFiles {
 };
 
 bool Exists(const std::string& path) {
-  struct stat st{};
+  struct stat st {};
   return lstat(path.c_str(), &st) == 0;
 }
 
@@ -193,7 +193,8 @@ bool WritePlaylistFiles(const std::string& folder, const std::string& stem, cons
   const std::size_t count = std::min(titles.size(), names.size());
   if (titles.size() != names.size())
     eng::LogWarning("The playlist holds " + Str(static_cast<int>(titles.size())) + " titles and " +
-                    Str(static_cast<int>(names.size())) + " names; saving " + Str(static_cast<int>(count)) + " entries");
+                    Str(static_cast<int>(names.size())) + " names; saving " + Str(static_cast<int>(count)) +
+                    " entries");
   std::error_code ec;
   fs::create_directories(folder, ec);
   if (!fs::is_directory(folder, ec)) {
@@ -215,11 +216,14 @@ bool WritePlaylistFiles(const std::string& folder, const std::string& stem, cons
   // The old title file keeps a second name until the new pair is in place, so a failed
   // second rename can put the old pair back.
   const bool kept = Exists(f.title) && FileStep("link", f.titleOld) && link(f.title.c_str(), f.titleOld.c_str()) == 0;
-  if (!WriteMarker(folder, f.marker)) return undo(f.marker + " cannot be written: " + std::strerror(errno ? errno : EIO));
-  if (!Rename(f.titlePart, f.title)) return undo(f.title + " cannot be replaced: " + std::strerror(errno ? errno : EIO));
+  if (!WriteMarker(folder, f.marker))
+    return undo(f.marker + " cannot be written: " + std::strerror(errno ? errno : EIO));
+  if (!Rename(f.titlePart, f.title))
+    return undo(f.title + " cannot be replaced: " + std::strerror(errno ? errno : EIO));
   if (!Rename(f.namePart, f.name)) {
     error = f.name + " cannot be replaced: " + std::strerror(errno ? errno : EIO);
-    const bool back = kept ? Rename(f.titleOld, f.title) : (FileStep("remove", f.title) && ::unlink(f.title.c_str()) == 0);
+    const bool back =
+        kept ? Rename(f.titleOld, f.title) : (FileStep("remove", f.title) && ::unlink(f.title.c_str()) == 0);
     // Put back, or left for the next start to finish as the new pair.
     if (back) {
       Remove(f.namePart);
@@ -366,9 +370,7 @@ void SavePlaylistGUI::Start() {
   OpenField();
 }
 
-eng::Rect SavePlaylistGUI::Field(int screenWidth) {
-  return {static_cast<float>(screenWidth / 2 - 192), 216, 300, 44};
-}
+eng::Rect SavePlaylistGUI::Field(int screenWidth) { return {static_cast<float>(screenWidth / 2 - 192), 216, 300, 44}; }
 
 LoadPlaylistGUI::LoadPlaylistGUI() : PlaylistNameScreen(kLoadTraits) {}
 
@@ -382,9 +384,7 @@ void LoadPlaylistGUI::Start() {
   for (const std::string& stem : PlayListManager::arrTextFileNames) Log("FromArr " + stem);
 }
 
-eng::Rect LoadPlaylistGUI::Field(int screenWidth) {
-  return {static_cast<float>(screenWidth / 2 - 90), 216, 250, 44};
-}
+eng::Rect LoadPlaylistGUI::Field(int screenWidth) { return {static_cast<float>(screenWidth / 2 - 90), 216, 250, 44}; }
 
 eng::Routine LoadPlaylistGUI::makeThePlaylist() {
   Log("Before Waiting 2 seconds");

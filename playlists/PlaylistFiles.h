@@ -62,15 +62,15 @@ void FinishPlaylistSaves(const std::string& folder);
 
 class PlayListManager : public eng::Component {
  public:
-  static inline std::vector<std::string> arrTextFileNames;    // stems listed by GetAllTextFileNames
-  static inline std::vector<std::string> myPlayListFromFile;  // not used
+  static inline std::vector<std::string> arrTextFileNames;         // stems listed by GetAllTextFileNames
+  static inline std::vector<std::string> myPlayListFromFile;       // not used
   static inline int playlist2CountGM = 0, customSong2CountGM = 0;  // not used
-  static inline std::string playlistSaveLocation;             // the playlist folder
+  static inline std::string playlistSaveLocation;                  // the playlist folder
   static constexpr const char* kFirstPlaylistName = "test";
   static inline std::string playlistName = kFirstPlaylistName;  // the stem of the last save
   // Why the last save failed, for the screens; empty after one that worked.
   static inline std::string lastError;
-  static void ResetStatics();  // as a new run has them: nothing listed, saved or failed
+  static void ResetStatics();                            // as a new run has them: nothing listed, saved or failed
   eng::Ref<eng::GameObject> loadButtDead, loadButtLive;  // not used
 
   void Start() override;
@@ -95,11 +95,11 @@ class PlayListManager : public eng::Component {
 // screen's own object as the save button (skins: [0] normal, [1] pressed).
 class PlaylistNameScreen : public PressButton {
  public:
-  std::string songlistGUItextBox;              // scene: the name being typed
+  std::string songlistGUItextBox;                // scene: the name being typed
   std::shared_ptr<const eng::GuiSkin> _theSkin;  // scene
-  bool showGUI = false;                        // scene
-  std::string actionToPerform;                 // "ActionToPerform" at scene start
-  eng::TextMesh* message = nullptr;            // scene: where a failed save says why
+  bool showGUI = false;                          // scene
+  std::string actionToPerform;                   // "ActionToPerform" at scene start
+  eng::TextMesh* message = nullptr;              // scene: where a failed save says why
 
   // Both: the on-screen keyboard's own input line hidden, "ActionToPerform" read.
   void Start() override;
@@ -151,8 +151,8 @@ class PlaylistCreate : public eng::Component {
  public:
   std::shared_ptr<const eng::GuiSkin> guiSkin;  // scene
   bool songNamesLoaded = false, directoryFound = false;
-  std::vector<std::string> arrSongNames;   // the lines read back
-  std::vector<std::string> arrSongTitles;  // not used
+  std::vector<std::string> arrSongNames;    // the lines read back
+  std::vector<std::string> arrSongTitles;   // not used
   std::string fileName, songFilesLocation;  // not used
   std::string playlistSaveLocation;         // the documents folder
   std::string buttonText;

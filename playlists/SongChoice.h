@@ -33,9 +33,9 @@ class ChooseSongPresetManager : public eng::Component {
   std::array<std::string, 24> presetSongTitle{};
   std::array<std::string, 24> presetSongName{};
   std::array<eng::TextMesh*, 24> buttonText{};  // scene: the labels of the 24 entries
-  eng::TextMesh* theTextMesh = nullptr;          // scene: the chosen song's title
-  int playlistTotal = 0;                         // not used
-  std::string vexaSongsPresent;                  // not used
+  eng::TextMesh* theTextMesh = nullptr;         // scene: the chosen song's title
+  int playlistTotal = 0;                        // not used
+  std::string vexaSongsPresent;                 // not used
 
   void Start() override;
 };

@@ -34,9 +34,7 @@ void LoadContent() {
   g_loadedFrom = dir;
   g_songs.clear();
   std::ifstream list(dir + "/songs.txt");
-  if (!list) {
-    eng::LogError("No preset songs: " + dir + "/songs.txt cannot be read");
-  }
+  if (!list) { eng::LogError("No preset songs: " + dir + "/songs.txt cannot be read"); }
   std::string line;
   int lineNo = 0;
   while (std::getline(list, line)) {
@@ -136,8 +134,8 @@ NoticeBoard& AddNoticeLines(eng::Scene& s, eng::Vec2 firstLine, float lineStep, 
     auto& quad = plate.AddComponent<eng::MeshRenderer>();
     quad.material.color = {0.1f, 0.08f, 0.25f, 0.85f};
     plate.transform().localPosition = {firstLine.x, y, kZ + 1};
-    eng::TextMesh& t = AddText(s, "Notice" + std::to_string(i + 1), "", {firstLine.x, y, kZ}, fontSize,
-                               {1.0f, 0.93f, 0.55f, 1}, &o);
+    eng::TextMesh& t =
+        AddText(s, "Notice" + std::to_string(i + 1), "", {firstLine.x, y, kZ}, fontSize, {1.0f, 0.93f, 0.55f, 1}, &o);
     t.anchor = leftAligned ? eng::TextMesh::Anchor::MiddleLeft : eng::TextMesh::Anchor::MiddleCenter;
     t.maxWidth = maxWidth;
     board.lines.push_back(&t);

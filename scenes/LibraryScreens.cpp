@@ -13,11 +13,11 @@
 #include "controls/SongButtons.h"
 #include "core/GameManager.h"
 #include "engine/physics.h"
+#include "engine/prefs.h"
 #include "engine/render.h"
 #include "library/ManageCustomAudio.h"
 #include "library/SongPicker.h"
 #include "library/SongSlots.h"
-#include "engine/prefs.h"
 #include "scenes/Content.h"
 #include "scenes/MenuScreens.h"
 #include "scenes/ScreenParts.h"
@@ -74,8 +74,8 @@ void BuildSongPicker(eng::Scene& s) {
   // ends above them.
   const float w = 250;
   const auto x = ButtonRowX({w, w});
-  AddSpriteButton<ButtonManageCustomAudioHome>(s, "ButtonManageCustomAudioHome", Pair::ButtonCancelFrame,
-                                               {x[0], 56}, w);
+  AddSpriteButton<ButtonManageCustomAudioHome>(s, "ButtonManageCustomAudioHome", Pair::ButtonCancelFrame, {x[0], 56},
+                                               w);
   AddSpriteButton<ButtonMainMenu>(s, "ButtonMainMenu", Pair::ButtonMainMenuFrame, {x[1], 56}, w);
 }
 
@@ -96,7 +96,8 @@ class ListNote : public eng::Component {
     bool show = eng::Prefs::GetInt("CustomSongTotal", 0) >= 24;
     if (when == When::NoSongs) {
       show = true;
-      for (int n = kFirstSlot; n <= kLastSlot && show; ++n) show = !eng::Prefs::HasKey(SlotKey(SlotFamily::Custom, n, "Title"));
+      for (int n = kFirstSlot; n <= kLastSlot && show; ++n)
+        show = !eng::Prefs::HasKey(SlotKey(SlotFamily::Custom, n, "Title"));
     }
     gameObject().SetActive(show);
   }
@@ -143,7 +144,8 @@ void BuildManageCustomAudio(eng::Scene& s) {
     eng::GameObject& row = AddPanelPicture(s, "SongButton" + n, Panel::ManageRowLit, {c.x, c.y, kRowZ});
     row.layer = eng::Layers::Default;
     row.GetComponent<eng::MeshRenderer>()->SetEnabled(false);
-    row.AddComponent<eng::BoxCollider>(eng::Vec3{0, 0, 0}, eng::Vec3{static_cast<float>(pill.w), static_cast<float>(pill.h), 1});
+    row.AddComponent<eng::BoxCollider>(eng::Vec3{0, 0, 0},
+                                       eng::Vec3{static_cast<float>(pill.w), static_cast<float>(pill.h), 1});
     auto& b = row.AddComponent<CustomSongButton>();
     b.trackSelected = 24 + i;
     b.highLight = &highLight;
@@ -164,8 +166,8 @@ void BuildManageCustomAudio(eng::Scene& s) {
   // The import control goes when the slots are full; the note says why.
   auto& counter = s.CreateObject("SongCounter").AddComponent<SongCounter>();
   counter.importButton = &import.gameObject();
-  AddListNote(s, "NoSongsNote", ListNote::When::NoSongs, {"No imported songs yet",
-                                                          "Touch Import Song to add one from your music folder"});
+  AddListNote(s, "NoSongsNote", ListNote::When::NoSongs,
+              {"No imported songs yet", "Touch Import Song to add one from your music folder"});
   AddListNote(s, "FullNote", ListNote::When::Full, {"The list is full", "Delete a song to import another"});
 }
 
@@ -195,9 +197,8 @@ void BuildManageCustomAudio2(eng::Scene& s) {
 
   auto& del = AddSpriteButton<DeleteMusicButton>(s, "DeleteMusicButton", Pair::ButtonDeleteMusicFrame, {x[1], 340}, w);
   del.theSongNameText = &title;
-  eng::GameObject& warning =
-      AddPlaylistWarning(s, "DeleteWarning", static_cast<int>(Panel::SmallWarningCard), {x[1], 340},
-                         {"Not now", "Open the list again first"});
+  eng::GameObject& warning = AddPlaylistWarning(s, "DeleteWarning", static_cast<int>(Panel::SmallWarningCard),
+                                                {x[1], 340}, {"Not now", "Open the list again first"});
   auto& check = s.CreateObject("CheckForPreviousDeleted").AddComponent<CheckForPreviousDeleted>();
   check.warningPopUp = &warning;
   check.deleteButton = &del.gameObject();

@@ -48,7 +48,8 @@ Pictures AddConsequencePictures(eng::Scene& s) {
           add("TolvaneImageThumb", "switch_up.png", {250, 270, 10}, {120, 120})};
 }
 
-MediaPickerButton& AddControl(eng::Scene& s, const char* name, skins::Skin skin, int row, std::function<void()> action) {
+MediaPickerButton& AddControl(eng::Scene& s, const char* name, skins::Skin skin, int row,
+                              std::function<void()> action) {
   auto& b = AddSkinButton<MediaPickerButton>(s, name, skin, {kControlX, kControlY[row]});
   b.action = std::move(action);
   return b;
@@ -78,15 +79,21 @@ void BuildMediaPicker(eng::Scene& s) {
   picker.pellumVideoPicker = &saver;
 
   eng::Ref<jpgMediaPicker> p(&picker);
-  AddControl(s, "ButtonPickSong", skins::Skin::PickSong, 0, [p] { if (p) p->ChoosePicker(1); });
-  AddControl(s, "ButtonPickVideo", skins::Skin::PickVideo, 1, [p] { if (p) p->ChoosePicker(0); });
-  AddControl(s, "ButtonStopSong", skins::Skin::StopSong, 2, [p] { if (p) p->StopAudio(); });
+  AddControl(s, "ButtonPickSong", skins::Skin::PickSong, 0, [p] {
+    if (p) p->ChoosePicker(1);
+  });
+  AddControl(s, "ButtonPickVideo", skins::Skin::PickVideo, 1, [p] {
+    if (p) p->ChoosePicker(0);
+  });
+  AddControl(s, "ButtonStopSong", skins::Skin::StopSong, 2, [p] {
+    if (p) p->StopAudio();
+  });
 
   picker.uRIfromAndroid_txt = &AddLine(s, "AnswerText", 214, 22);
   picker.uRIfromAndroid_txt2 = &AddLine(s, "SongTitleText", 182, 22);
   picker.uRIfromAndroid_txt3 = &AddLine(s, "SongPathText", 152, 18);
   saver.outputText = picker.uRIfromAndroid_txt2;  // a failed save says why where the title goes
-  AddNoticeBox(s, {416, 280, 208, 320}, true);  // between the pictures and the controls
+  AddNoticeBox(s, {416, 280, 208, 320}, true);    // between the pictures and the controls
   AddSpriteButton<ButtonMainMenu>(s, "ButtonMainMenu", Pair::ButtonMainMenuFrame, {512, kBackY}, kBackWidth);
 }
 
@@ -125,7 +132,8 @@ void BuildVideoPickerStep2(eng::Scene& s) {
   view.note = &AddMenuText(s, "VideoNote", "Its pictures are saved in the Photos folder", {512, 200}, 26);
   const float w = 280;
   const auto x = ButtonRowX({w, w + 20});
-  auto& again = AddSkinButton<ButtonLoadLevel>(s, "ButtonAnotherVideo", skins::Skin::PickAnotherVideo, {x[0], kBackY + 10});
+  auto& again =
+      AddSkinButton<ButtonLoadLevel>(s, "ButtonAnotherVideo", skins::Skin::PickAnotherVideo, {x[0], kBackY + 10});
   again.levelToLoad = "MediaPicker";
   AddSpriteButton<ButtonMainMenu>(s, "ButtonMainMenu", Pair::ButtonMainMenuFrame, {x[1], kBackY + 10}, w + 20);
 }
@@ -139,10 +147,15 @@ void BuildPellumMediaPicker(eng::Scene& s) {
   screen.TolvaneImage = pics.picture;
   screen.TolvaneImageThumb = pics.thumb;
   eng::Ref<PellumMediaPicker> p(&screen);
-  screen.ImagePickerButton = &AddControl(s, "ImagePickerButton", skins::Skin::PickPicture, 0, [p] { if (p) p->imagePickerClicked(); });
-  screen.CameraPickerButton = &AddControl(s, "CameraPickerButton", skins::Skin::TakePicture, 1, [p] { if (p) p->cameraPickerClicked(); });
-  screen.SaveToPicturesButton =
-      &AddControl(s, "SaveToPicturesButton", skins::Skin::SavePictures, 2, [p] { if (p) p->saveToPicturesClicked(); });
+  screen.ImagePickerButton = &AddControl(s, "ImagePickerButton", skins::Skin::PickPicture, 0, [p] {
+    if (p) p->imagePickerClicked();
+  });
+  screen.CameraPickerButton = &AddControl(s, "CameraPickerButton", skins::Skin::TakePicture, 1, [p] {
+    if (p) p->cameraPickerClicked();
+  });
+  screen.SaveToPicturesButton = &AddControl(s, "SaveToPicturesButton", skins::Skin::SavePictures, 2, [p] {
+    if (p) p->saveToPicturesClicked();
+  });
   screen.outputText = &AddLine(s, "StatusText", 190, 26);
   AddSpriteButton<ButtonMainMenu>(s, "ButtonMainMenu", Pair::ButtonMainMenuFrame, {512, kBackY}, kBackWidth);
 }

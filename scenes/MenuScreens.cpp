@@ -7,9 +7,9 @@
 #include "controls/ButtonArt.h"
 #include "controls/GuardedButtons.h"
 #include "controls/MainMenu.h"
-#include "controls/SettingButtons.h"
-#include "controls/PanelArt.h"
 #include "controls/NavigationButtons.h"
+#include "controls/PanelArt.h"
+#include "controls/SettingButtons.h"
 #include "core/GameManager.h"
 #include "core/input/FingerManager.h"
 #include "core/input/SwitchInputs.h"
@@ -196,11 +196,11 @@ void AddMenuLife(eng::Scene& s) {
   auto& selector = holder.AddComponent<MainMenuBackgroundSelector>();
   for (int k = 0; k < panels::kMenuSkyCount; ++k) {
     // Decoded when first shown: one sky at a time is on the screen.
-    eng::GameObject& bg = AddPicture(
-        s, "Background" + std::to_string(k + 1),
-        eng::Texture::Load(ArtPath(std::string(panels::kMenuSkies[k].file) + ".png"), {0, 0, 1, 1}, false),
-        {static_cast<float>(eng::Platform::kScreenWidth), static_cast<float>(eng::Platform::kScreenHeight)},
-        {512, 384, 99}, &holder);
+    eng::GameObject& bg =
+        AddPicture(s, "Background" + std::to_string(k + 1),
+                   eng::Texture::Load(ArtPath(std::string(panels::kMenuSkies[k].file) + ".png"), {0, 0, 1, 1}, false),
+                   {static_cast<float>(eng::Platform::kScreenWidth), static_cast<float>(eng::Platform::kScreenHeight)},
+                   {512, 384, 99}, &holder);
     bg.SetActive(false);  // the selector shows one
     selector.backgrounds.push_back(&bg);
   }
@@ -233,8 +233,9 @@ void BuildMainMenu(eng::Scene& s) {
   // button lies under it (the card leaves every button touchable).
   auto& userChooses = AddSpriteButton<ButtonSwitchUserChooseSong>(
       s, "ButtonSwitchUserChooseSong", Pair::ButtonSwitchUserChooseSongFrame, {kColumnX[2], row[0]}, kMenuWidth);
-  userChooses.playlistWarning = &AddPlaylistWarning(s, "PlaylistWarning", static_cast<int>(panels::Panel::SmallWarningCard),
-                                                    {487, row[3]}, {"No playlist yet", "Make one: Create Playlist"});
+  userChooses.playlistWarning =
+      &AddPlaylistWarning(s, "PlaylistWarning", static_cast<int>(panels::Panel::SmallWarningCard), {487, row[3]},
+                          {"No playlist yet", "Make one: Create Playlist"});
 
   AddSpriteButton<ButtonChooseSong>(s, "ButtonChooseSong", Pair::ButtonChooseSongFrame, {kColumnX[0], row[1]},
                                     kMenuWidth);
@@ -275,10 +276,10 @@ void BuildSwitchUserChoosesSong(eng::Scene& s) {
   AddSpriteButton<ButtonMainMenu>(s, "ButtonMainMenu", Pair::ButtonMainMenuFrame, {512, 80}, kMenuWidth);
   // Over both buttons, which take no touches while it shows; the options above and Main
   // Menu below stay clear of it.
-  letsDoIt.playlistWarning = &AddPlaylistWarning(s, "PlaylistWarning", static_cast<int>(panels::Panel::WarningCard),
-                                                 {512, 302},
-                                                 {"There is no playlist yet", "Make one with Create Playlist,",
-                                                  "then come back here.", "Touch this card to close it."});
+  letsDoIt.playlistWarning =
+      &AddPlaylistWarning(s, "PlaylistWarning", static_cast<int>(panels::Panel::WarningCard), {512, 302},
+                          {"There is no playlist yet", "Make one with Create Playlist,", "then come back here.",
+                           "Touch this card to close it."});
   letsDoIt.stuffToHide = {&letsDoIt.gameObject(), &create.gameObject()};
   auto* closer = letsDoIt.playlistWarning->GetComponent<CloseWarning>();
   closer->stuffToHide = letsDoIt.stuffToHide;
@@ -336,7 +337,8 @@ void BuildChooseSongSwitchPlayPreset(eng::Scene& s) {
   const auto x = ButtonRowX({wCustom, SkinWidth(skins::Skin::RecordedSongsChoice), kMenuWidth});
   AddSpriteButton<ButtonChooseSongCustomMusic>(s, "ButtonChooseSongCustomMusic", Pair::ButtonCustomMusicFrame,
                                                {x[0], kChoiceBottomY}, wCustom);
-  AddSkinButton<ButtonLoadLevel>(s, "ButtonChooseRecordedMusic", skins::Skin::RecordedSongsChoice, {x[1], kChoiceBottomY})
+  AddSkinButton<ButtonLoadLevel>(s, "ButtonChooseRecordedMusic", skins::Skin::RecordedSongsChoice,
+                                 {x[1], kChoiceBottomY})
       .levelToLoad = "ChooseSongSwitchPlayRecorded";
   AddSpriteButton<ButtonMainMenu>(s, "ButtonMainMenu", Pair::ButtonMainMenuFrame, {x[2], kChoiceBottomY}, kMenuWidth);
 }
@@ -346,7 +348,8 @@ void BuildChooseSongSwitchPlayCustom(eng::Scene& s) {
   AddGameManager(s, GM::GM_MAIN_MENU);
   AddSongList(s, 2, kChoiceHearY);
   AddNoticeBox(s, kChoiceNotices, true);
-  const auto x = ButtonRowX({ShownWidth(Pair::ButtonPresetMusicFrame), SkinWidth(skins::Skin::ManageMusic), kMenuWidth});
+  const auto x =
+      ButtonRowX({ShownWidth(Pair::ButtonPresetMusicFrame), SkinWidth(skins::Skin::ManageMusic), kMenuWidth});
   AddSpriteButton<ButtonChoosePresetMusic>(s, "ButtonChoosePresetMusic", Pair::ButtonPresetMusicFrame,
                                            {x[0], kChoiceBottomY}, ShownWidth(Pair::ButtonPresetMusicFrame));
   AddSkinButton<ButtonManageMusic>(s, "ButtonManageMusic", skins::Skin::ManageMusic, {x[1], kChoiceBottomY});

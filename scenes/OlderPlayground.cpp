@@ -25,9 +25,7 @@ void GameManager2Switch::FingerBegin(const eng::Touch&) {
 void GameManager2Switch::FingerEnd(const eng::Touch&) {
   if (gameManager) gameManager->SwitchUp();
 }
-std::span<const eng::MessageEntry> GameManager2Switch::Messages() const {
-  return FingerMessages<GameManager2Switch>();
-}
+std::span<const eng::MessageEntry> GameManager2Switch::Messages() const { return FingerMessages<GameManager2Switch>(); }
 
 namespace {
 

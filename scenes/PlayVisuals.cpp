@@ -39,8 +39,8 @@ constexpr float kBackgroundZ = 100, kDecorZ = -2, kTitleZ = -4, kWaitZ = -8;
 // [SECTION] Sheets
 
 // Sheet n (1..12) is drawn by the renderer of this layer; the wait button's sheet by "MAIN".
-constexpr std::array<const char*, 12> kSheetLayers = {"SM01",        "SM02a",        "SM02b",        "SM03",
-                                                      "SM04",        "SM05",         "SM01_late01",  "SM02a_late01",
+constexpr std::array<const char*, 12> kSheetLayers = {"SM01",         "SM02a",       "SM02b",       "SM03",
+                                                      "SM04",         "SM05",        "SM01_late01", "SM02a_late01",
                                                       "SM02b_late01", "SM03_late01", "SM04_late01", "SM05_late01"};
 
 eng::SpriteManager& AddSheetRenderer(eng::Scene& s, const char* layerName, std::shared_ptr<eng::Texture> sheet) {
@@ -125,10 +125,10 @@ void AddStar(eng::Scene& s, const char* name, eng::Vec3 at, float size, bool swi
 
 // [SECTION] Dancers
 struct Figure {
-  int sheet;      // 1..12
-  float x;        // centre
-  float feetY;    // where the feet touch the floor
-  float height;   // on screen
+  int sheet;     // 1..12
+  float x;       // centre
+  float feetY;   // where the feet touch the floor
+  float height;  // on screen
 };
 
 // Figures stand on the floor (the background's floor band is y 0..233). Side figures may

@@ -7,8 +7,7 @@ namespace sg {
 
 // The middle of the screen stays clear for the big switch button: nothing of these
 // visuals lies inside this layout rectangle.
-inline constexpr float kSwitchZoneLeft = 312, kSwitchZoneBottom = 234, kSwitchZoneWidth = 400,
-                       kSwitchZoneHeight = 300;
+inline constexpr float kSwitchZoneLeft = 312, kSwitchZoneBottom = 234, kSwitchZoneWidth = 400, kSwitchZoneHeight = 300;
 
 // Adds the visuals to a play screen. Objects it makes that others look for by name:
 // "Main Camera" (camera and touch dispatchers), "Dancers", "SongTitle",

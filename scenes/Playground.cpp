@@ -58,9 +58,8 @@ void BuildPlayground(eng::Scene& s) {
 
   // Entries by the chooser's table; one switch serves the entries of the same kind.
   auto& chooser = s.CreateObject("SwitchControl").AddComponent<SwitchControl>();
-  chooser.switchButtons = {&timed.gameObject(),   &scan.gameObject(),      &release.gameObject(),
-                           &scan.gameObject(),    &release.gameObject(),   &momentary.gameObject(),
-                           &timed.gameObject(),   &press.gameObject()};
+  chooser.switchButtons = {&timed.gameObject(),   &scan.gameObject(),      &release.gameObject(), &scan.gameObject(),
+                           &release.gameObject(), &momentary.gameObject(), &timed.gameObject(),   &press.gameObject()};
 }
 
 constexpr int kScanRows = 7;
@@ -118,9 +117,7 @@ void BuildScanByList(eng::Scene& s) {
 
 }  // namespace
 
-void RegisterPlayground() {
-  eng::SceneManager::Register(GameManager::LEVEL_PLAYGROUND, "Playground", BuildPlayground);
-}
+void RegisterPlayground() { eng::SceneManager::Register(GameManager::LEVEL_PLAYGROUND, "Playground", BuildPlayground); }
 
 void RegisterScanByList(int buildIndex) { eng::SceneManager::Register(buildIndex, "_ScanByListGUI", BuildScanByList); }
 

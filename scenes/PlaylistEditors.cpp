@@ -40,7 +40,7 @@ constexpr float kBackdropZ = 50, kHighlightZ = 40, kRemoveLookZ = 30, kRowZ = 20
 constexpr float kNavY = 46, kNavH = 72;  // the row of buttons along the bottom
 constexpr float kHeadingY = 650;
 constexpr float kFileControlsY = 646;  // the save control, inside the backdrop's top edge
-constexpr float kPlaylistX = 838;  // the middle of the playlist's two columns
+constexpr float kPlaylistX = 838;      // the middle of the playlist's two columns
 
 enum class Family { Preset, Custom, Recorded };
 
@@ -65,7 +65,8 @@ eng::GameObject& AddPlaylistRow(eng::Scene& s, int row) {
   const eng::Rect r = PlaylistLabelRect(row + 1);
   const panels::PanelArt& look = panels::PanelOf(Panel::RowRemove);
   const float cx = r.x - 4 + static_cast<float>(look.w) / 2;
-  eng::GameObject& o = AddPanelPicture(s, "DeleteButton" + std::to_string(row + 1), Panel::RowRemove, {cx, CentreY(r), kRemoveLookZ});
+  eng::GameObject& o =
+      AddPanelPicture(s, "DeleteButton" + std::to_string(row + 1), Panel::RowRemove, {cx, CentreY(r), kRemoveLookZ});
   o.layer = eng::Layers::Default;
   // From 4 left of the label to where the next column's begins, so no touch hits two rows.
   constexpr float w = 174;
@@ -142,12 +143,12 @@ void AddNavigation(eng::Scene& s, Family f) {
   const auto x = ButtonRowX({first, second, wDone, wMain});
   if (f == Family::Preset)
     AddSpriteButton<ButtonCustomMusic>(s, "ButtonCustomMusic", Pair::ButtonCustomMusicFrame, {x[0], kNavY}, wCustom);
-  else
-    AddSpriteButton<ButtonPresetMusic>(s, "ButtonPresetMusic", Pair::ButtonPresetMusicFrame, {x[0], kNavY}, wPreset);
+  else AddSpriteButton<ButtonPresetMusic>(s, "ButtonPresetMusic", Pair::ButtonPresetMusicFrame, {x[0], kNavY}, wPreset);
   if (f == Family::Recorded) {
     AddSpriteButton<ButtonCustomMusic>(s, "ButtonCustomMusic", Pair::ButtonCustomMusicFrame, {x[1], kNavY}, wCustom);
   } else {
-    auto& recorded = AddSkinButton<ButtonLoadLevel>(s, "ButtonRecordedMusic", skins::Skin::RecordedMusic, {x[1], kNavY});
+    auto& recorded =
+        AddSkinButton<ButtonLoadLevel>(s, "ButtonRecordedMusic", skins::Skin::RecordedMusic, {x[1], kNavY});
     recorded.levelToLoad = "CreatePlaylistRecorded";
   }
   if (f == Family::Preset)

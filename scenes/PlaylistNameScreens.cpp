@@ -33,7 +33,8 @@ Screen& AddSaveButton(eng::Scene& s, const char* name, eng::Rect field) {
   const float x = field.x + field.width + 28 + static_cast<float>(look.w) / 2;
   auto& screen = AddSkinButton<Screen>(s, name, skins::Skin::Save, {x, kH - (field.y + field.height / 2)});
   screen._theSkin = PlaylistNameSkin();
-  eng::TextMesh& caption = AddMenuText(s, "NameCaption", "Name:", {field.x - 16, kH - (field.y + field.height / 2)}, 30);
+  eng::TextMesh& caption =
+      AddMenuText(s, "NameCaption", "Name:", {field.x - 16, kH - (field.y + field.height / 2)}, 30);
   caption.anchor = eng::TextMesh::Anchor::MiddleRight;
   return screen;
 }
@@ -82,14 +83,13 @@ std::shared_ptr<const eng::GuiSkin> PlaylistNameSkin() {
 void BuildSavePlaylist(eng::Scene& s) {
   BuildNameScreenFrame(s, "Save the Playlist");
   AddMenuText(s, "Instructions", "Type a name for the playlist, then touch Save.", {512, kInstructionY}, 30);
-  auto& screen = AddSaveButton<SavePlaylistGUI>(s, "SavePlaylistGUI", SavePlaylistGUI::Field(eng::Platform::kScreenWidth));
+  auto& screen =
+      AddSaveButton<SavePlaylistGUI>(s, "SavePlaylistGUI", SavePlaylistGUI::Field(eng::Platform::kScreenWidth));
   screen.message = &AddMessage(s);
   AddMenuText(s, "SongCount", SongCount(), {512, 420}, 26).color = kCaptionColour;
   AddWayBack(s);
 }
 
-void RegisterPlaylistNameScreens() {
-  eng::SceneManager::Register(51, "SavePlaylist", BuildSavePlaylist);
-}
+void RegisterPlaylistNameScreens() { eng::SceneManager::Register(51, "SavePlaylist", BuildSavePlaylist); }
 
 }  // namespace sg

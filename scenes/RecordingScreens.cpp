@@ -101,22 +101,17 @@ class RecorderHeading : public eng::Component {
     if (!recorder || !line) return;
     const auto shown = [](const eng::Ref<eng::GameObject>& o) { return o && o->activeSelf(); };
     std::string text;
-    if (!RecordSound4SavWav::MayRecord())
-      text = "This app is already open in another window.";
-    else if (shown(recorder->recordingNameFromInputGO))
-      text = "Type a name for the song, then touch Save Name.";
-    else if (shown(recorder->stopRecordingButton))
-      text = RecordingLine();
+    if (!RecordSound4SavWav::MayRecord()) text = "This app is already open in another window.";
+    else if (shown(recorder->recordingNameFromInputGO)) text = "Type a name for the song, then touch Save Name.";
+    else if (shown(recorder->stopRecordingButton)) text = RecordingLine();
     else if ((shown(recorder->playButtonGO) || shown(recorder->stopPlayButtonGO)) && recorder->takeKept)
       text = "\"" + recorder->recordingTitle + "\" is kept. Play it, or touch Record to try again.";
     else if (shown(recorder->playButtonGO) || shown(recorder->stopPlayButtonGO))
       text = "\"" + recorder->recordingTitle + "\" was not saved. Touch Record to try again.";
     else if (!recorder->recordButton || !recorder->recordButton->activeInHierarchy())
       text = "There are 24 recordings: delete one on Recorded Songs first.";
-    else if (!recorder->micConnected)
-      text = "No microphone is connected: plug one in, then open this screen again.";
-    else
-      text = "\"" + recorder->recordingTitle + "\": touch Record to start (60 seconds at most).";
+    else if (!recorder->micConnected) text = "No microphone is connected: plug one in, then open this screen again.";
+    else text = "\"" + recorder->recordingTitle + "\": touch Record to start (60 seconds at most).";
     if (line->text != text) line->text = text;
     const bool on = recorder->backButton && recorder->backButton->activeSelf();
     for (auto& o : followBack)
@@ -232,8 +227,7 @@ void BuildRecorder(eng::Scene& s) {
   // Ready: the microphone and the big Record button beside it.
   eng::GameObject& mic = AddPanelPicture(s, "Microphone", Panel::Microphone0, {300, 390, kPictureZ});
   auto& anim = mic.AddComponent<Demo_Anim>();
-  for (Panel p : {Panel::Microphone1, Panel::Microphone2, Panel::Microphone3})
-    anim.myTextures.push_back(LoadPanel(p));
+  for (Panel p : {Panel::Microphone1, Panel::Microphone2, Panel::Microphone3}) anim.myTextures.push_back(LoadPanel(p));
   auto& waves = mic.AddComponent<MicrophoneWaves>();
   waves.anim = &anim;
   waves.still = LoadPanel(Panel::Microphone0);
@@ -289,8 +283,8 @@ void BuildRecorder(eng::Scene& s) {
   // The ways out, hidden while recording: the recorded songs (where the take is listed),
   // a new song, and cancel.
   const auto x = ButtonRowX({300, 300, 300});
-  auto& back = AddSpriteButton<ButtonManageRecordedHome>(s, "ButtonManageRecordedHome",
-                                                         cells::FaceOf(cells::Variant::RecordedSongs), {x[0], kBackY}, 300);
+  auto& back = AddSpriteButton<ButtonManageRecordedHome>(
+      s, "ButtonManageRecordedHome", cells::FaceOf(cells::Variant::RecordedSongs), {x[0], kBackY}, 300);
   rec.backButton = &back.gameObject();
   auto& another = AddSkin<ButtonLoadLevel>(s, "ButtonNewSong", skins::Skin::NewSong, {x[1], kBackY});
   another.levelToLoad = "_6RecordName";
@@ -315,8 +309,8 @@ void BuildNameScreen(eng::Scene& s) {
   // The field's card goes with the hint once the name is saved.
   const float cardY = kH - (field.y + field.height / 2);
   AddPanelPicture(s, "NameCard", Panel::NameCard, {0, cardY - 470, 42}).transform().SetParent(&hint.transform());
-  auto& save = AddSpriteButton<ButtonSaveRecordName>(s, "ButtonSaveRecordName", Pair::ButtonSaveRecordNameFrame,
-                                                     {cx, 360}, 320);
+  auto& save =
+      AddSpriteButton<ButtonSaveRecordName>(s, "ButtonSaveRecordName", Pair::ButtonSaveRecordNameFrame, {cx, 360}, 320);
   auto& record = AddSpriteButton<ButtonRecordSounds>(s, "ButtonRecordSounds", Pair::ButtonRecordFrame, {cx, 360}, 320);
   save.recordButton = &record.gameObject();
   save.saveNameButton = &save.gameObject();

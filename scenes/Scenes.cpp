@@ -13,10 +13,10 @@
 #include "scenes/MediaScreens.h"
 #include "scenes/MenuScreens.h"
 #include "scenes/OlderPlayground.h"
+#include "scenes/Playground.h"
 #include "scenes/PlaylistEditors.h"
 #include "scenes/PlaylistNameScreens.h"
 #include "scenes/RecordingScreens.h"
-#include "scenes/Playground.h"
 #include "scenes/SettingScreens.h"
 
 namespace sg {
@@ -31,15 +31,15 @@ void StartUp(eng::Scene& s) {
 void RegisterScenes() {
   eng::SceneManager::ClearRegistry();
   eng::SceneManager::Register(0, "StartUp", StartUp);
-  RegisterMenuScreens();       // 1 to 5, 13, 14, 17, 50
-  RegisterPlaylistEditors();   // 9, 15, 19
+  RegisterMenuScreens();          // 1 to 5, 13, 14, 17, 50
+  RegisterPlaylistEditors();      // 9, 15, 19
   RegisterPlaylistNameScreens();  // 51
-  RegisterLibraryScreens();    // 8, 11, 20, 21
-  RegisterRecordingScreens();  // 7, 16, 30 to 32
-  RegisterSettingScreens();    // 18, 40 to 44
-  RegisterMediaScreens();      // 10, 33, 34
-  RegisterOlderPlayground();   // 35
-  RegisterPlayground();   // 6
+  RegisterLibraryScreens();       // 8, 11, 20, 21
+  RegisterRecordingScreens();     // 7, 16, 30 to 32
+  RegisterSettingScreens();       // 18, 40 to 44
+  RegisterMediaScreens();         // 10, 33, 34
+  RegisterOlderPlayground();      // 35
+  RegisterPlayground();           // 6
   RegisterScanByList(12);
 }
 

@@ -12,4 +12,4 @@ void TidyAppFolders(std::filesystem::file_time_type runStart);
 // (eng::Engine::ResetStatics, then the app's own). Between Engine::Shutdown and
 // Engine::Init: the tests call it before each test, the scripted "restart" between runs.
 void ResetStatics();
-}
+}  // namespace sg

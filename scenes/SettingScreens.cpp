@@ -14,12 +14,12 @@
 #include "core/settings/HoldCounters.h"
 #include "core/settings/SettingWidgets.h"
 #include "core/settings/SwitchTests.h"
-#include "library/SongNameLabels.h"
-#include "playlists/SongChoice.h"
 #include "core/sprites/SpriteGlue.h"
 #include "engine/physics.h"
 #include "engine/prefs.h"
 #include "engine/render.h"
+#include "library/SongNameLabels.h"
+#include "playlists/SongChoice.h"
 #include "scenes/Content.h"
 #include "scenes/MenuScreens.h"
 #include "scenes/ScreenParts.h"
@@ -72,7 +72,8 @@ eng::TextMesh& AddCardText(eng::Scene& s, eng::GameObject& card, const std::stri
 
 // A card (hidden until something shows it) that touches reach only through its buttons.
 eng::GameObject& AddCard(eng::Scene& s, const char* name, eng::Vec2 centre, float w, float h) {
-  eng::GameObject& card = AddPicture(s, name, LoadPanel(panels::Panel::WarningCard), {w, h}, {centre.x, centre.y, kCardZ});
+  eng::GameObject& card =
+      AddPicture(s, name, LoadPanel(panels::Panel::WarningCard), {w, h}, {centre.x, centre.y, kCardZ});
   card.SetActive(false);
   return card;
 }
@@ -155,7 +156,8 @@ constexpr float kHearWidth = 250;
 ButtonHearSong& AddHearAndStop(eng::Scene& s, eng::Vec2 at) {
   auto& hear = AddSpriteButton<ButtonHearSong>(s, "ButtonHearSong", Pair::ButtonHearSongFrame, at, kHearWidth);
   // As tall as the hear button, at its own cell's proportions.
-  const cells::CellPair &hearCell = cells::PairOf(Pair::ButtonHearSongFrame), &stopCell = cells::PairOf(Pair::ButtonStopMusicFrame);
+  const cells::CellPair &hearCell = cells::PairOf(Pair::ButtonHearSongFrame),
+                        &stopCell = cells::PairOf(Pair::ButtonStopMusicFrame);
   const float height = kHearWidth * static_cast<float>(hearCell.h) / static_cast<float>(hearCell.w);
   const float stopWidth = height * static_cast<float>(stopCell.w) / static_cast<float>(stopCell.h);
   eng::GameObject& stopObject =
@@ -280,7 +282,9 @@ void AddReleaseRequiredBox(eng::Scene& s, float y) {
   AddCheckBox<ButtonReleaseRequiredMP>(s, "ButtonReleaseRequiredMP", CheckBox::ReleaseRequired, {512, y});
 }
 
-void AddOrientationFollower(eng::Scene& s) { s.CreateObject("ScreenOrientation").AddComponent<ScreenOrientationChecker>(); }
+void AddOrientationFollower(eng::Scene& s) {
+  s.CreateObject("ScreenOrientation").AddComponent<ScreenOrientationChecker>();
+}
 
 void AddSongList(eng::Scene& s, int family, float buttonsY) {
   // The chosen song, as the last choice left it; the manager and its label show it.
@@ -324,7 +328,8 @@ void AddSongList(eng::Scene& s, int family, float buttonsY) {
     auto& look = o.AddComponent<eng::MeshRenderer>();
     look.size = {static_cast<float>(row.w), static_cast<float>(row.h)};
     look.material.mainTexture = LoadArt(row.file);
-    o.AddComponent<eng::BoxCollider>(eng::Vec3{0, 0, 0}, eng::Vec3{static_cast<float>(row.w), static_cast<float>(row.h), 1});
+    o.AddComponent<eng::BoxCollider>(eng::Vec3{0, 0, 0},
+                                     eng::Vec3{static_cast<float>(row.w), static_cast<float>(row.h), 1});
     eng::TextMesh& t = AddText(s, name + "Title", "", {0, 0, -1}, 20, kInk, &o);
     t.maxWidth = static_cast<float>(row.w) - 24;
     auto& entry = o.AddComponent<ButtonSong>();
@@ -367,7 +372,8 @@ void BuildSwitchOptions(eng::Scene& s) {
   auto& test = AddSettingSkinButton<ButtonTestSwitch>(s, "ButtonTestSwitch", Button::TestSwitch, {kLeft, 336});
   test.gameObject().SetActive(false);
   attached.testSwitchButton = &test.gameObject();
-  auto& release = AddCheckBox<ButtonReleaseRequired>(s, "ButtonReleaseRequired", CheckBox::ReleaseRequired, {kLeft, 448});
+  auto& release =
+      AddCheckBox<ButtonReleaseRequired>(s, "ButtonReleaseRequired", CheckBox::ReleaseRequired, {kLeft, 448});
 
   AddCounter<UpDownCounterFloat, UpDownCounterButtonFloat>(s, "SwitchInterval", "Wait before a release counts (s)",
                                                            {kRight, 560});
@@ -375,7 +381,8 @@ void BuildSwitchOptions(eng::Scene& s) {
 
   // The switch notice: over the free band in the middle, clear of every other control.
   eng::GameObject& notice = AddCard(s, "SwitchNotice", {512, 218}, 720, 150);
-  AddCardText(s, notice, "SwitchNoticeLine1", "A switch is attached: the press counts when it is let go", {0, 38}, 24, 660);
+  AddCardText(s, notice, "SwitchNoticeLine1", "A switch is attached: the press counts when it is let go", {0, 38}, 24,
+              660);
   auto& ok = AddCardButton<OkDont>(s, notice, "SwitchNoticeOK", Button::Ok, {-150, -28});
   ok.okDont = "OK";
   ok.popUp = &notice;
@@ -402,8 +409,8 @@ void BuildPlayOptions(eng::Scene& s) {
   eng::GameObject& options = s.CreateObject("Options");
 
   std::vector<std::shared_ptr<eng::Texture>> looks;
-  auto& autoStart =
-      AddCheckBoxObject(s, "AutoStartPlayback", CheckBox::AutoStart, {kLeft, 590}, looks).AddComponent<AutoStartPlayback>();
+  auto& autoStart = AddCheckBoxObject(s, "AutoStartPlayback", CheckBox::AutoStart, {kLeft, 590}, looks)
+                        .AddComponent<AutoStartPlayback>();
   autoStart.skins = {looks[0], looks[1]};
   auto& scan = AddCheckBox<ButtonScanByListMode>(s, "ButtonScanByListMode", CheckBox::ScanByList, {kLeft, 480});
   auto& repetitive =
@@ -413,7 +420,8 @@ void BuildPlayOptions(eng::Scene& s) {
                                                                        "Music plays for (seconds)", {kRight, 590});
   AddCounter<ScanSpeedCoumter, ScanSpeedUpDownButton>(s, "ScanSpeed", "Scan: seconds on each song", {kRight, 470});
   const auto x = ButtonRowX({260, 320});
-  auto& back = AddSettingSkinButton<ButtonLoadLevel>(s, "ButtonSwitchOptions", Button::SwitchOptions, {x[0], kBackAt.y});
+  auto& back =
+      AddSettingSkinButton<ButtonLoadLevel>(s, "ButtonSwitchOptions", Button::SwitchOptions, {x[0], kBackAt.y});
   back.levelToLoad = "SwitchOptions";
   auto& menu = AddSpriteButton<ButtonMainMenu>(s, "ButtonMainMenu", Pair::ButtonMainMenuFrame, {x[1], kBackAt.y}, 320);
   for (const auto& o : s.objects())
@@ -430,8 +438,9 @@ void BuildPlayOptions(eng::Scene& s) {
   AddCardButton<OKAutoStartWarning>(s, warning, "OKAutoStartWarning", Button::Ok, {-170, -70});
   AddCardButton<GoSUCSAutoStart>(s, warning, "GoSUCSAutoStart", Button::GoUserChooses, {120, -70});
   autoStart.playlistWarning = &warning;
-  autoStart.stuffToHide = {&scan.gameObject(), s.FindAny("ScanSpeedDown"), s.FindAny("ScanSpeedUp"),
-                           &repetitive.gameObject(), &back.gameObject(), &menu.gameObject(), s.FindAny("ScanSpeedValue")};
+  autoStart.stuffToHide = {&scan.gameObject(),         s.FindAny("ScanSpeedDown"), s.FindAny("ScanSpeedUp"),
+                           &repetitive.gameObject(),   &back.gameObject(),         &menu.gameObject(),
+                           s.FindAny("ScanSpeedValue")};
 
   eng::GameObject& popUp = AddCard(s, "ScanByListPopUp", {512, 380}, 760, 330);
   AddCardText(s, popUp, "ScanPopUpLine1", "Scan by list", {0, 110}, 38, 700);
@@ -451,7 +460,8 @@ void BuildRepetitivePlay(eng::Scene& s) {
   BuildMenuFrame(s, "Repetitive Play");
   AddGameManager(s, GM::GM_MAIN_MENU);
   auto& detect = s.CreateObject("RepetitiveModeDetect").AddComponent<RepetitiveModeDetect>();
-  eng::TextMesh& one = AddCaption(s, "CrateOne", "A switch is attached: hold it down and the music keeps going", {512, 600}, 30);
+  eng::TextMesh& one =
+      AddCaption(s, "CrateOne", "A switch is attached: hold it down and the music keeps going", {512, 600}, 30);
   eng::TextMesh& two = AddCaption(s, "CrateTwo", "No switch attached: touch the big button to play", {512, 600}, 30);
   one.gameObject().SetActive(false);
   two.gameObject().SetActive(false);

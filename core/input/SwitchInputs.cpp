@@ -235,7 +235,9 @@ void ButtonSwitchScanByListReleaseRequired::Start() {
   Log("CurrentPlayingSong From Start " + Str(currentPlaylistSong));
 }
 
-void ButtonSwitchScanByListReleaseRequired::Click() { ClickOn(gameObject().GetComponent<eng::AudioSource>(), theClick); }
+void ButtonSwitchScanByListReleaseRequired::Click() {
+  ClickOn(gameObject().GetComponent<eng::AudioSource>(), theClick);
+}
 
 void ButtonSwitchScanByListReleaseRequired::Update() {
   // Frames without a fixed step must not lose a press: count it for the next step.
@@ -285,7 +287,8 @@ void ButtonSwitchScanByListReleaseRequired::FingerEnd(const eng::Touch&) {
 
 std::span<const eng::MessageEntry> ButtonSwitchScanByListReleaseRequired::Messages() const {
   using S = ButtonSwitchScanByListReleaseRequired;
-  static constexpr eng::MessageEntry t[] = {eng::On<&S::FingerBegin>("FingerBegin"), eng::On<&S::FingerEnd>("FingerEnd"),
+  static constexpr eng::MessageEntry t[] = {eng::On<&S::FingerBegin>("FingerBegin"),
+                                            eng::On<&S::FingerEnd>("FingerEnd"),
                                             eng::On<&S::ReleaseRequiredSwitchMode>("ReleaseRequiredSwitchMode")};
   return t;
 }
@@ -340,9 +343,7 @@ void SwitchPressedLook::FingerEnd(const eng::Touch&) {
   Update();
 }
 
-std::span<const eng::MessageEntry> SwitchPressedLook::Messages() const {
-  return FingerMessages<SwitchPressedLook>();
-}
+std::span<const eng::MessageEntry> SwitchPressedLook::Messages() const { return FingerMessages<SwitchPressedLook>(); }
 
 // [SECTION] Scene-start components
 

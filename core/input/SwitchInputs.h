@@ -34,9 +34,9 @@ inline constexpr const char* kSwitchKey = "space";
 
 // Common scene-set parts of the four switches.
 struct SwitchParts {
-  std::shared_ptr<eng::AudioClip> theClick;  // scene
-  eng::BoxCollider* myBoxCol = nullptr;      // scene: the big touch area
-  eng::AudioSource* myAudioSource = nullptr; // scene (timed and release switches)
+  std::shared_ptr<eng::AudioClip> theClick;   // scene
+  eng::BoxCollider* myBoxCol = nullptr;       // scene: the big touch area
+  eng::AudioSource* myAudioSource = nullptr;  // scene (timed and release switches)
 };
 
 // [SECTION] Timed switch
@@ -152,8 +152,8 @@ class SwitchPressControl : public eng::Component, public SwitchParts {
 // finger holds it, so the learner sees the press.
 class SwitchPressedLook : public eng::Component {
  public:
-  eng::MeshRenderer* look = nullptr;         // scene
-  std::shared_ptr<eng::Texture> up, down;    // scene
+  eng::MeshRenderer* look = nullptr;       // scene
+  std::shared_ptr<eng::Texture> up, down;  // scene
 
   void Start() override;
   void Update() override;

@@ -141,9 +141,7 @@ void HoldCounterButton::FingerEnd(const eng::Touch&) {
   if (HoldCounter* c = counter()) c->ButtonUp();
 }
 
-std::span<const eng::MessageEntry> HoldCounterButton::Messages() const {
-  return FingerMessages<HoldCounterButton>();
-}
+std::span<const eng::MessageEntry> HoldCounterButton::Messages() const { return FingerMessages<HoldCounterButton>(); }
 
 // [SECTION] The switch interval
 

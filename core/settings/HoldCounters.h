@@ -144,7 +144,7 @@ class UpDownCounterFloat : public eng::Component {
  public:
   static constexpr float kShortest = 0.1f, kLongest = 5.0f;
   static constexpr float kUnsetInterval = 1.5f;  // what the release switch reads with nothing stored
-  eng::TextMesh* timerText = nullptr;  // scene
+  eng::TextMesh* timerText = nullptr;            // scene
   float switchIntervalTime = 2 * kUnsetInterval;
   float newSwitchIntervalTime = kUnsetInterval;
   bool stopTimer = false;              // not used

@@ -70,9 +70,7 @@ void LengthReinforcement::Draw(int n) {
 }
 
 void LengthReinforcement::IncreaseLengthReinforcement() { lengthReinforcement = (lengthReinforcement + 1) % 10; }
-void LengthReinforcement::DecreaseLengthReinforcement() {
-  lengthReinforcement = std::max(0, lengthReinforcement - 1);
-}
+void LengthReinforcement::DecreaseLengthReinforcement() { lengthReinforcement = std::max(0, lengthReinforcement - 1); }
 
 void LengthReinforcementControls::Start() {
   digit_01 = FindOn<LengthReinforcement>("LengthReinforcement_01");
@@ -83,7 +81,8 @@ void LengthReinforcementControls::Start() {
   // is stored until a button steps it.
   if (Prefs::HasKey(GameManager::reinforcementTimeKey)) {
     const float stored = ReadTimingSetting(GameManager::reinforcementTimeKey, static_cast<float>(lengthReinforcement));
-    lengthReinforcement = static_cast<int>(std::clamp(stored, static_cast<float>(kShortest), static_cast<float>(kLongest)));
+    lengthReinforcement =
+        static_cast<int>(std::clamp(stored, static_cast<float>(kShortest), static_cast<float>(kLongest)));
   }
   SetInt(lengthReinforcement);
 }
@@ -192,7 +191,8 @@ void LucadiaFont::SetInt(int n) {
 
 void SliderController::Awake() {
   sprite = gameObject().GetComponent<SpriteGlue>();
-  if (!sprite) eng::LogWarning("SliderController on " + gameObject().name + " has no SpriteGlue: its knob does not grow");
+  if (!sprite)
+    eng::LogWarning("SliderController on " + gameObject().name + " has no SpriteGlue: its knob does not grow");
   spriteWidth = sprite ? sprite->width : 0;
   spriteHeight = sprite ? sprite->height : 0;
   SetSliderValue(sliderValue);
@@ -225,16 +225,17 @@ void SliderController::FingerEnd(const eng::Touch&) {
 }
 
 std::span<const eng::MessageEntry> SliderController::Messages() const {
-  static constexpr eng::MessageEntry t[] = {eng::On<&SliderController::FingerBegin>("FingerBegin"),
-                                            eng::On<&SliderController::FingerMove>("FingerMove"),
-                                            eng::On<&SliderController::FingerEnd>("FingerEnd"),
-                                            eng::On<&SliderController::FingerCancel>("FingerCancel")};
+  static constexpr eng::MessageEntry t[] = {
+      eng::On<&SliderController::FingerBegin>("FingerBegin"), eng::On<&SliderController::FingerMove>("FingerMove"),
+      eng::On<&SliderController::FingerEnd>("FingerEnd"), eng::On<&SliderController::FingerCancel>("FingerCancel")};
   return t;
 }
 
 // [SECTION] Playlist order
 
-void SongPlaybackModeButton::Start() { control = FindOn<SongPlaybackModeButtonControl>("SongPlaybackModeButtonControl"); }
+void SongPlaybackModeButton::Start() {
+  control = FindOn<SongPlaybackModeButtonControl>("SongPlaybackModeButtonControl");
+}
 
 void SongPlaybackModeButton::FingerBegin(const eng::Touch&) {
   if (control) control->ChangeSongPlaybackMode(songPlayBackMode);
@@ -252,7 +253,8 @@ constexpr const char* kModeKey = "SongPlaybackMode";
 void SongPlaybackModeButtonControl::Show(int index) {
   if (!buttonImage) return;
   auto* look = buttonImage->GetComponent<eng::MeshRenderer>();
-  if (look && skins[static_cast<std::size_t>(index)]) look->material.mainTexture = skins[static_cast<std::size_t>(index)];
+  if (look && skins[static_cast<std::size_t>(index)])
+    look->material.mainTexture = skins[static_cast<std::size_t>(index)];
 }
 
 void SongPlaybackModeButtonControl::Start() {
@@ -278,8 +280,8 @@ void SongPlaybackModeButtonControl::ChangeSongPlaybackMode(const std::string& mo
 void SwitchIntervalTimeManager::OnGUI() {
   eng::Gui::SetSkin(guiSkin.get());
   const int w = eng::Gui::screenWidth(), h = eng::Gui::screenHeight();
-  eng::GuiLayout::BeginArea({50, static_cast<float>(h / 4 + 200), static_cast<float>(w / 2 - 100),
-                             static_cast<float>(3 * (h / 4) - 250)});
+  eng::GuiLayout::BeginArea(
+      {50, static_cast<float>(h / 4 + 200), static_cast<float>(w / 2 - 100), static_cast<float>(3 * (h / 4) - 250)});
   speedValue = std::nearbyint(speedValue * 10) / 10;  // tenths, halves to the even neighbour
   speedValue = eng::GuiLayout::HorizontalSlider(speedValue, 0, 5);
   if (speedValue != shownValue_ || label_.empty()) {  // a still slider builds no text

@@ -141,7 +141,7 @@ class SliderController : public eng::Component {
   float startX = 0, endX = 1;  // scene: the knob's local x at 0 and at 1
   float sliderValue = 0;       // scene
   float spriteWidth = 0, spriteHeight = 0;
-  float x_constant = 0.01f;    // scene: local units per pixel the finger moves
+  float x_constant = 0.01f;  // scene: local units per pixel the finger moves
 
   void Awake() override;
   void Update() override;

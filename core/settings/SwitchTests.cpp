@@ -95,7 +95,8 @@ eng::Routine SwitchTest_Anim::FlipBook() {
 
 void SwitchTest_Anim::Update() {
   double frame = 0;
-  if (notPlaying && !stopped && !myTextures.empty() && FrameTime(*this, framesPerSecond, warned_, frame)) StartFlipBook();
+  if (notPlaying && !stopped && !myTextures.empty() && FrameTime(*this, framesPerSecond, warned_, frame))
+    StartFlipBook();
 }
 
 void SwitchTest_Anim::StopAnim() {
@@ -225,9 +226,7 @@ eng::Routine ButtonTestSwitch::ButtonAction() {
   co_await eng::Seconds(buttonActionDelay);
 }
 
-std::span<const eng::MessageEntry> ButtonTestSwitch::Messages() const {
-  return FingerMessages<ButtonTestSwitch>();
-}
+std::span<const eng::MessageEntry> ButtonTestSwitch::Messages() const { return FingerMessages<ButtonTestSwitch>(); }
 
 void ButtonTricycleMode::Start() {
   isChecked = Prefs::HasKey("TricycleMode");
@@ -246,9 +245,7 @@ void ButtonTricycleMode::FingerBegin(const eng::Touch&) {
   }
 }
 
-std::span<const eng::MessageEntry> ButtonTricycleMode::Messages() const {
-  return FingerMessages<ButtonTricycleMode>();
-}
+std::span<const eng::MessageEntry> ButtonTricycleMode::Messages() const { return FingerMessages<ButtonTricycleMode>(); }
 
 // [SECTION] ScreenOrientationChecker
 
@@ -304,8 +301,6 @@ void ScanByListPopUp::FingerEnd(const eng::Touch&) {
   if (scanByListPopUp) scanByListPopUp->ClosePopUp();
 }
 
-std::span<const eng::MessageEntry> ScanByListPopUp::Messages() const {
-  return FingerMessages<ScanByListPopUp>();
-}
+std::span<const eng::MessageEntry> ScanByListPopUp::Messages() const { return FingerMessages<ScanByListPopUp>(); }
 
 }  // namespace sg

@@ -38,8 +38,8 @@ class SwitchTest_Anim;
 class SwitchDeviceTest : public eng::Component {
  public:
   static constexpr float kSeconds = 10;
-  eng::TextMesh* switchDetectedNotice = nullptr;      // scene
-  SwitchTest_Anim* otherScript = nullptr;             // scene: the flip-book
+  eng::TextMesh* switchDetectedNotice = nullptr;          // scene
+  SwitchTest_Anim* otherScript = nullptr;                 // scene: the flip-book
   std::vector<std::shared_ptr<eng::Texture>> myTextures;  // scene: [1] the timeout look
   float myTimer = 0;
   eng::GameObject* theClock = nullptr;  // scene: hidden at the timeout
@@ -187,10 +187,10 @@ class ScreenOrientationChecker : public eng::Component {
 // A button of a pop-up: "OK" closes it, "DONT" also asks never to show it again.
 class OkDont : public eng::Component {
  public:
-  std::string okDont;               // scene: "OK" or "DONT"
-  int prefNumber = 0;               // scene
+  std::string okDont;                // scene: "OK" or "DONT"
+  int prefNumber = 0;                // scene
   eng::GameObject* popUp = nullptr;  // scene
-  float buttonActionDelay = 0.1f;   // not used
+  float buttonActionDelay = 0.1f;    // not used
 
   void FingerBegin(const eng::Touch&);
   std::span<const eng::MessageEntry> Messages() const override;

@@ -32,9 +32,7 @@ SpriteUVAnimation* AddDancerSheet(eng::GameObject& o, int n) {
     case 10: return &o.AddComponent<AnimDancer10>();
     case 11: return &o.AddComponent<AnimDancer11>();
     case 12: return &o.AddComponent<AnimDancer12>();
-    default:
-      eng::LogError("There is no dance sheet " + eng::Str(n) + " (sheets are 1 to 12)");
-      return nullptr;
+    default: eng::LogError("There is no dance sheet " + eng::Str(n) + " (sheets are 1 to 12)"); return nullptr;
   }
 }
 

@@ -22,7 +22,7 @@ class SpriteGlue : public eng::Component {
   eng::Color wht{1, 1, 0, 1};  // yes, yellow: the colour given when useCustomColor is off
   eng::Color customColor{0, 0, 0, 0};
   bool useCustomColor = false;
-  eng::Ref<eng::SpriteManager> spriteManager;       // scene may set it; else found by layer
+  eng::Ref<eng::SpriteManager> spriteManager;           // scene may set it; else found by layer
   std::vector<eng::Ref<SpriteUVAnimation>> animations;  // scene
   std::shared_ptr<eng::Sprite> sprite;
   float width = 1, height = 1;

@@ -16,7 +16,7 @@ class SpriteUVAnimation : public eng::Component {
   int loopCycles = -1;
   bool loopReverse = false;
   std::shared_ptr<eng::UVAnimation> uvAnimation;  // what the glue plays; built by Init
-  eng::Vec2 animSheetLowerLeftUV{0, 0};  // u from the left edge, v from the bottom edge
+  eng::Vec2 animSheetLowerLeftUV{0, 0};           // u from the left edge, v from the bottom edge
   eng::Vec2 animSheetCellSize{0, 0};
   int animSheetColumns = 1;
   int animSheetRows = 0;

@@ -40,7 +40,7 @@ struct AudioReader {
   std::vector<short> pending;  // decoded samples not handed out yet
   std::size_t pendingAt = 0;
   bool dropFirstFrame = false;  // the encoder's priming of bare AAC
-  bool drained = false;  // the demuxer is done; the decoder is being emptied
+  bool drained = false;         // the demuxer is done; the decoder is being emptied
   bool done = false;
   bool failed = false;
   std::string error;
@@ -270,7 +270,8 @@ AudioReader* Open(int fd, int* channels, int* rate, std::int64_t* frames, std::s
   // Bare AAC (ADTS) cannot say how much its encoder put before the sound, and every AAC
   // encoder begins with at least a frame of it: heard as silence after a press. An MP4
   // says how much, and FFmpeg leaves it out itself.
-  r->dropFirstFrame = std::strcmp(r->in->iformat->name, "aac") == 0 && r->in->streams[r->stream]->codecpar->initial_padding <= 0;
+  r->dropFirstFrame =
+      std::strcmp(r->in->iformat->name, "aac") == 0 && r->in->streams[r->stream]->codecpar->initial_padding <= 0;
   if (!DecodeMore(*r)) return fail(r->failed ? r->error : "no sound in the file");
   const AVStream* st = r->in->streams[r->stream];
   std::int64_t length = 0;

@@ -53,7 +53,8 @@ struct Deadline {
 bool ToPicture(const AVFrame* frame, int maxWidth, int maxHeight, Picture* out) {
   const double fit = std::min({1.0, maxWidth > 0 ? static_cast<double>(maxWidth) / frame->width : 1.0,
                                maxHeight > 0 ? static_cast<double>(maxHeight) / frame->height : 1.0});
-  const int w = std::max(1, static_cast<int>(frame->width * fit)), h = std::max(1, static_cast<int>(frame->height * fit));
+  const int w = std::max(1, static_cast<int>(frame->width * fit)),
+            h = std::max(1, static_cast<int>(frame->height * fit));
   SwsContext* sws = sws_getContext(frame->width, frame->height, static_cast<AVPixelFormat>(frame->format), w, h,
                                    AV_PIX_FMT_BGRA, SWS_BILINEAR, nullptr, nullptr, nullptr);
   if (!sws) return false;

@@ -134,7 +134,8 @@ eng::Routine jpgMediaPicker::LoadThumbnail() {
   co_await eng::NextFrame();  // the load finishes on a later frame, as a download would
   eng::Bytes bytes;
   // Read afresh: the file has the same name for every video.
-  if (ReadBytes(GalleryVideoPickerActivity::ThumbnailPath(), bytes)) someTexture = eng::Texture::FromEncoded(bytes, "myVideoThumb.png");
+  if (ReadBytes(GalleryVideoPickerActivity::ThumbnailPath(), bytes))
+    someTexture = eng::Texture::FromEncoded(bytes, "myVideoThumb.png");
   else someTexture = nullptr;
   if (!someTexture) Log("The video thumbnail did not load");
   if (pellumVideoPicker) pellumVideoPicker->SaveToPicturesVideoClicked();
@@ -145,7 +146,8 @@ void jpgMediaPicker::SongPickerDidFinishWithResult(const std::string& answer) {
   // The path and the title; without a "|" there is no title.
   const std::size_t bar = answer.find('|');
   const std::string path = answer.substr(0, bar);
-  const std::string title = bar == std::string::npos ? std::string() : answer.substr(bar + 1, answer.find('|', bar + 1) - bar - 1);
+  const std::string title =
+      bar == std::string::npos ? std::string() : answer.substr(bar + 1, answer.find('|', bar + 1) - bar - 1);
   Log("pathAndTitleFromAndroid = " + answer);
   if (uRIfromAndroid_txt2) uRIfromAndroid_txt2->text = title;
   if (uRIfromAndroid_txt3) uRIfromAndroid_txt3->text = path;
@@ -201,7 +203,9 @@ bool EnsurePhotosFolder() {
   return true;
 }
 
-void PellumVideoPicker::Start() { photoLocation = GetDocumentPath::GetiPhoneDocumentsPath() + "/ozrik-media-an/Photos/"; }
+void PellumVideoPicker::Start() {
+  photoLocation = GetDocumentPath::GetiPhoneDocumentsPath() + "/ozrik-media-an/Photos/";
+}
 
 void PellumVideoPicker::Fail(const std::string& why) {
   eng::LogError(why);
@@ -227,7 +231,9 @@ void PellumVideoPicker::SaveToPicturesVideoClicked() {
     return;
   }
   // No delete first: each save replaces its picture only once the new one is whole.
-  const eng::Bytes picture = TolvaneImage && TolvaneImage->material.mainTexture ? TolvaneImage->material.mainTexture->EncodeToPNG() : eng::Bytes{};
+  const eng::Bytes picture = TolvaneImage && TolvaneImage->material.mainTexture
+                                 ? TolvaneImage->material.mainTexture->EncodeToPNG()
+                                 : eng::Bytes{};
   const eng::Bytes thumb = TolvaneImageThumb && TolvaneImageThumb->material.mainTexture
                                ? TolvaneImageThumb->material.mainTexture->EncodeToPNG()
                                : eng::Bytes{};
@@ -271,7 +277,8 @@ void MediaPickerButton::StepsBeforeWait() {
 void MediaPickerButton::SetInteractable(bool on) {
   interactable_ = on;
   gameObject().layer = on ? eng::Layers::Default : eng::Layers::IgnoreRaycast;
-  if (auto* look = gameObject().GetComponent<eng::MeshRenderer>()) look->material.color = on ? eng::Color{1, 1, 1, 1} : eng::Color{1, 1, 1, 0.4f};
+  if (auto* look = gameObject().GetComponent<eng::MeshRenderer>())
+    look->material.color = on ? eng::Color{1, 1, 1, 1} : eng::Color{1, 1, 1, 0.4f};
 }
 
 void PellumMediaPicker::Status(const std::string& text) {

@@ -38,7 +38,8 @@ class GalleryVideoPickerActivity {
 };
 
 // The video files the picker lists.
-inline constexpr std::string_view kVideoFileExtensions[] = {"mp4", "m4v", "mkv", "webm", "avi", "mov", "mpg", "mpeg", "ogv"};
+inline constexpr std::string_view kVideoFileExtensions[] = {"mp4", "m4v", "mkv",  "webm", "avi",
+                                                            "mov", "mpg", "mpeg", "ogv"};
 
 // [SECTION] jpgMediaPicker
 
@@ -48,10 +49,10 @@ class jpgMediaPicker : public eng::Component {
   eng::TextMesh* uRIfromAndroid_txt2 = nullptr;  // scene: the song title
   eng::TextMesh* uRIfromAndroid_txt3 = nullptr;  // scene: the song path
   std::string songToPlayWithPath;
-  eng::AudioSource* myAudioSource = nullptr;  // scene
-  int pickerChoice = 777;                     // read by nothing
-  std::string url;                            // read by nothing
-  std::shared_ptr<eng::Texture> someTexture;  // the video thumbnail last loaded; read by nothing
+  eng::AudioSource* myAudioSource = nullptr;       // scene
+  int pickerChoice = 777;                          // read by nothing
+  std::string url;                                 // read by nothing
+  std::shared_ptr<eng::Texture> someTexture;       // the video thumbnail last loaded; read by nothing
   PellumVideoPicker* pellumVideoPicker = nullptr;  // scene
   SongTroubleReport songTrouble;                   // says when the picked song cannot be played
 
@@ -71,8 +72,8 @@ class jpgMediaPicker : public eng::Component {
 
 class PellumVideoPicker : public eng::Component {
  public:
-  eng::MeshRenderer* TolvaneImage = nullptr;       // scene: the picture
-  eng::MeshRenderer* TolvaneImageThumb = nullptr;  // scene: its thumbnail
+  eng::MeshRenderer* TolvaneImage = nullptr;        // scene: the picture
+  eng::MeshRenderer* TolvaneImageThumb = nullptr;   // scene: its thumbnail
   std::shared_ptr<eng::Texture> currentImage, tex;  // read by nothing
   eng::TextMesh* outputText = nullptr;              // scene: says why a save failed
   std::string activeConsequenceName;
@@ -108,14 +109,14 @@ class MediaPickerButton : public PressButton {
 
 class PellumMediaPicker : public eng::Component {
  public:
-  std::shared_ptr<eng::Texture> successSprite;      // read by nothing
-  eng::MeshRenderer* TolvaneImage = nullptr;        // scene
-  eng::MeshRenderer* TolvaneImageThumb = nullptr;   // scene
+  std::shared_ptr<eng::Texture> successSprite;        // read by nothing
+  eng::MeshRenderer* TolvaneImage = nullptr;          // scene
+  eng::MeshRenderer* TolvaneImageThumb = nullptr;     // scene
   MediaPickerButton* SaveToPicturesButton = nullptr;  // scene
   MediaPickerButton* CameraPickerButton = nullptr;    // scene
   MediaPickerButton* ImagePickerButton = nullptr;     // scene
-  std::shared_ptr<eng::Texture> currentImage, tex;  // tex: the picture last loaded; not shown
-  eng::TextMesh* outputText = nullptr;              // scene: the status line
+  std::shared_ptr<eng::Texture> currentImage, tex;    // tex: the picture last loaded; not shown
+  eng::TextMesh* outputText = nullptr;                // scene: the status line
 
   void imagePickerClicked();
   void cameraPickerClicked();

@@ -14,9 +14,9 @@
 #include "controls/ButtonArt.h"
 #include "core/GetDocumentPath.h"
 #include "engine/input.h"
-#include "engine/render.h"
 #include "engine/log.h"
 #include "engine/platform.h"
+#include "engine/render.h"
 #include "engine/scene.h"
 #include "library/SongSlots.h"
 #include "library/device/FolderList.h"
@@ -259,8 +259,9 @@ void MusicPickerList::Open(const std::string& dir) {
   selected = -1;
   scrollVelocity = 0;
   if (cancelled) rows_.push_back({"Cancel", "Pick nothing", "", Row::Kind::Cancel, {}});
-  if (folder != root) rows_.push_back({"Back to " + fs::path(ParentFolder(folder)).filename().string(), "",
-                                       ParentFolder(folder), Row::Kind::Up, {}});
+  if (folder != root)
+    rows_.push_back(
+        {"Back to " + fs::path(ParentFolder(folder)).filename().string(), "", ParentFolder(folder), Row::Kind::Up, {}});
   int& songs = songs_;
   int& folders = folders_;
   songs = folders = 0;
@@ -289,8 +290,9 @@ void MusicPickerList::Open(const std::string& dir) {
   numRows = static_cast<int>(rows_.size());
   const std::string name = fs::path(folder).filename().string();
   title_ = name.empty() ? folder : name;
-  emptyNote_ = folder.empty() ? "There is no folder for " + itemsWord + ": this account has no home folder."
-                              : "No " + itemsWord + " here yet. Put " + itemsWord + " into " + folder + ", then come back.";
+  emptyNote_ = folder.empty()
+                   ? "There is no folder for " + itemsWord + ": this account has no home folder."
+                   : "No " + itemsWord + " here yet. Put " + itemsWord + " into " + folder + ", then come back.";
   eng::Log(logName + ": " + std::to_string(songs) + " " + itemsWord + " and " + std::to_string(folders) +
            " folders in " + folder);
 }
@@ -334,12 +336,15 @@ void MusicPickerList::DoWindow(int) {
     Gui::Label({area.x, area.y + top, area.width, area.height - top}, emptyNote_, "PickerNote");
     if (rows_.empty()) return;
   }
-  scrollPosition = Gui::BeginScrollView(area, scrollPosition, {0, 0, rowSize.x, static_cast<float>(numRows) * rowSize.y});
+  scrollPosition =
+      Gui::BeginScrollView(area, scrollPosition, {0, 0, rowSize.x, static_cast<float>(numRows) * rowSize.y});
   for (int i = 0; i < numRows; ++i) {
     if (!RowVisible(i, area.height)) continue;
     const Row& r = rows_[static_cast<std::size_t>(i)];
     const eng::Rect rect{0, static_cast<float>(i) * rowSize.y + kRowGap / 2, rowSize.x, rowSize.y - kRowGap};
-    const char* style = r.kind == Row::Kind::Song ? "PickerSong" : r.kind == Row::Kind::Folder ? "PickerFolder" : "PickerUp";
+    const char* style = r.kind == Row::Kind::Song     ? "PickerSong"
+                        : r.kind == Row::Kind::Folder ? "PickerFolder"
+                                                      : "PickerUp";
     if (i == selected) Gui::Label(rect, r.text, rowSelectedStyle);
     else Gui::Label(rect, r.text, style);
     if (!r.detail.empty()) Gui::Label({rect.x + rect.width - 220, rect.y, 220, rect.height}, r.detail, "PickerDetail");

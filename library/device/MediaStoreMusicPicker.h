@@ -17,8 +17,8 @@ namespace sg {
 
 // The files the song decoders read: libsndfile's WAV, AIFF, FLAC, Ogg Vorbis, Opus and
 // MP3, and through FFmpeg AAC (in .m4a or bare) and WMA.
-inline constexpr std::string_view kSongFileExtensions[] = {"wav", "aif", "aiff", "flac", "ogg", "oga",
-                                                           "opus", "mp3", "m4a", "aac", "wma"};
+inline constexpr std::string_view kSongFileExtensions[] = {"wav",  "aif", "aiff", "flac", "ogg", "oga",
+                                                           "opus", "mp3", "m4a",  "aac",  "wma"};
 
 // Where the user keeps music: the first folder there is of the XDG music folder
 // ($XDG_MUSIC_DIR, else the one named in user-dirs.dirs) and ~/Music; when there is
@@ -54,7 +54,7 @@ class MusicPickerList : public GUITouchScroll {
     std::string detail;  // the file's name, or what touching a folder does
     std::string path;
     enum class Kind { Up, Folder, Song, Cancel } kind = Kind::Song;  // Song: any file picked
-    std::string answerTitle;  // the title as the answer carries it
+    std::string answerTitle;                                         // the title as the answer carries it
   };
 
   std::string receiver;  // the object that gets the answer
@@ -66,7 +66,7 @@ class MusicPickerList : public GUITouchScroll {
   std::string itemsWord = "songs";
   std::string logName = "Music picker";
   std::function<void(const std::string& path, const std::string& title)> picked;  // else the by-name answer
-  std::function<void()> cancelled;  // set: a Cancel row heads the list
+  std::function<void()> cancelled;                                                // set: a Cancel row heads the list
 
   void Open(const std::string& dir);
   const std::vector<Row>& rows() const { return rows_; }

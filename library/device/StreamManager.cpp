@@ -72,7 +72,8 @@ bool SecondCopy(const char* what, const std::string& fileName) {
 }
 }  // namespace
 
-void StreamPluginBase::FileExists(const std::string& fileName, FolderLocations location, StreamExistsCallbackMethod cb) {
+void StreamPluginBase::FileExists(const std::string& fileName, FolderLocations location,
+                                  StreamExistsCallbackMethod cb) {
   if (!cb) return;
   if (location != FolderLocations::Storage) {
     LogError("FileExists Error: Only Storage folder location is currently supported.");
@@ -83,7 +84,8 @@ void StreamPluginBase::FileExists(const std::string& fileName, FolderLocations l
   cb(fs::is_regular_file(fileName, ec));
 }
 
-void StreamPluginBase::DeleteFile(const std::string& fileName, FolderLocations location, StreamDeleteCallbackMethod cb) {
+void StreamPluginBase::DeleteFile(const std::string& fileName, FolderLocations location,
+                                  StreamDeleteCallbackMethod cb) {
   if (location != FolderLocations::Storage) {
     LogError("DeleteFile Error: Only Storage folder location is currently supported.");
     if (cb) cb(false);
@@ -109,12 +111,14 @@ void StreamPluginBase::DeleteFile(const std::string& fileName, FolderLocations l
   if (cb) cb(true);
 }
 
-void StreamPluginBase::SaveFile(const std::string& fileName, Stream stream, FolderLocations location, StreamSavedCallbackMethod cb) {
+void StreamPluginBase::SaveFile(const std::string& fileName, Stream stream, FolderLocations location,
+                                StreamSavedCallbackMethod cb) {
   // From the position to the end: the bytes the stream still holds, never padding.
   SaveFile(fileName, stream ? stream->ReadToEnd() : Bytes{}, location, std::move(cb));
 }
 
-void StreamPluginBase::SaveFile(const std::string& fileName, const Bytes& data, FolderLocations, StreamSavedCallbackMethod cb) {
+void StreamPluginBase::SaveFile(const std::string& fileName, const Bytes& data, FolderLocations,
+                                StreamSavedCallbackMethod cb) {
   // Through a side file renamed over the old one: a stop half-way keeps the old picture.
   std::string error;
   if (SecondCopy("SaveFile", fileName) ||
@@ -140,13 +144,15 @@ void StreamPluginBase::LoadFile(const std::string& fileName, FolderLocations, St
   cb(std::move(stream), true);
 }
 
-void StreamPluginBase::SaveFileDialog(Stream, FolderLocations, const std::vector<std::string>&, StreamSavedCallbackMethod cb) {
+void StreamPluginBase::SaveFileDialog(Stream, FolderLocations, const std::vector<std::string>&,
+                                      StreamSavedCallbackMethod cb) {
   if (!cb) return;
   LogError("SaveFileDialog not supported on this Platform!");
   cb(false);
 }
 
-void StreamPluginBase::SaveFileDialog(const Bytes&, FolderLocations, const std::vector<std::string>&, StreamSavedCallbackMethod cb) {
+void StreamPluginBase::SaveFileDialog(const Bytes&, FolderLocations, const std::vector<std::string>&,
+                                      StreamSavedCallbackMethod cb) {
   if (!cb) return;
   LogError("SaveFileDialog not supported on this Platform!");
   cb(false);
@@ -205,7 +211,8 @@ void StreamPlugin_Desktop::SaveFile(const std::string& fileName, const Bytes& da
   }
 }
 
-void StreamPlugin_Desktop::LoadFile(const std::string& fileName, FolderLocations location, StreamLoadedCallbackMethod cb) {
+void StreamPlugin_Desktop::LoadFile(const std::string& fileName, FolderLocations location,
+                                    StreamLoadedCallbackMethod cb) {
   if (location == FolderLocations::Storage) {
     StreamPluginBase::LoadFile(fileName, location, std::move(cb));
     return;
@@ -255,7 +262,9 @@ void StreamManager::ResetForTests(std::unique_ptr<IStreamPlugin> plugin) {
   StreamNative::ResetForTests();
 }
 
-std::string StreamManager::StorageFolder() { return GetDocumentPath::GetiPhoneDocumentsPath() + "/ozrik-media-an/Photos/"; }
+std::string StreamManager::StorageFolder() {
+  return GetDocumentPath::GetiPhoneDocumentsPath() + "/ozrik-media-an/Photos/";
+}
 
 std::optional<std::string> StreamManager::getCorrectFilePath(const std::string& fileName, FolderLocations location) {
   if (location != FolderLocations::Storage) return ConvertToPlatformSlash(fileName);
@@ -285,7 +294,8 @@ void StreamManager::DeleteFile(const std::string& fileName, FolderLocations loca
   Issue(q);
 }
 
-void StreamManager::SaveFile(const std::string& fileName, Stream stream, FolderLocations location, StreamSavedCallbackMethod cb) {
+void StreamManager::SaveFile(const std::string& fileName, Stream stream, FolderLocations location,
+                             StreamSavedCallbackMethod cb) {
   StreamManagerQue q(StreamManagerQueTypes::SaveFile);
   q.FileName = fileName;
   q.Stream = std::move(stream);
@@ -294,7 +304,8 @@ void StreamManager::SaveFile(const std::string& fileName, Stream stream, FolderL
   Issue(q);
 }
 
-void StreamManager::SaveFile(const std::string& fileName, const Bytes& data, FolderLocations location, StreamSavedCallbackMethod cb) {
+void StreamManager::SaveFile(const std::string& fileName, const Bytes& data, FolderLocations location,
+                             StreamSavedCallbackMethod cb) {
   StreamManagerQue q(StreamManagerQueTypes::SaveFile);
   q.FileName = fileName;
   q.Data = data;
@@ -332,12 +343,13 @@ void StreamManager::LoadImageDialog(FolderLocations location, int maxWidth, int 
   LoadImageDialog(location, maxWidth, maxHeight, 0, 0, 10, 10, fileTypes, std::move(cb));
 }
 
-void StreamManager::LoadImageDialog(FolderLocations location, int, int, int, int, const std::vector<std::string>& fileTypes,
-                                    StreamLoadedCallbackMethod cb) {
+void StreamManager::LoadImageDialog(FolderLocations location, int, int, int, int,
+                                    const std::vector<std::string>& fileTypes, StreamLoadedCallbackMethod cb) {
   LoadImageDialog(location, 0, 0, 0, 0, 10, 10, fileTypes, std::move(cb));  // the rectangle is not passed on
 }
 
-void StreamManager::LoadCameraPicker(CameraQuality quality, int maxWidth, int maxHeight, StreamLoadedCallbackMethod cb) {
+void StreamManager::LoadCameraPicker(CameraQuality quality, int maxWidth, int maxHeight,
+                                     StreamLoadedCallbackMethod cb) {
   StreamManagerQue q(StreamManagerQueTypes::LoadCameraPicker);
   q.CameraQuality = quality;
   q.MaxWidth = maxWidth;

@@ -22,7 +22,15 @@ namespace sg::Tolvane {
 
 // [SECTION] Types
 
-enum class FolderLocations : int { Application = 0, Storage = 1, Documents = 2, Pictures = 3, Ozrik = 4, Music = 5, Video = 6 };
+enum class FolderLocations : int {
+  Application = 0,
+  Storage = 1,
+  Documents = 2,
+  Pictures = 3,
+  Ozrik = 4,
+  Music = 5,
+  Video = 6
+};
 enum class CameraQuality : int { Low = 0, Med = 1, High = 2 };
 enum class StreamManagerQueTypes : int {
   FileExists = 0,
@@ -79,15 +87,18 @@ class IStreamPlugin {
   virtual ~IStreamPlugin() = default;
   virtual void FileExists(const std::string& fileName, FolderLocations location, StreamExistsCallbackMethod cb) = 0;
   virtual void DeleteFile(const std::string& fileName, FolderLocations location, StreamDeleteCallbackMethod cb) = 0;
-  virtual void SaveFile(const std::string& fileName, Stream stream, FolderLocations location, StreamSavedCallbackMethod cb) = 0;
-  virtual void SaveFile(const std::string& fileName, const Bytes& data, FolderLocations location, StreamSavedCallbackMethod cb) = 0;
+  virtual void SaveFile(const std::string& fileName, Stream stream, FolderLocations location,
+                        StreamSavedCallbackMethod cb) = 0;
+  virtual void SaveFile(const std::string& fileName, const Bytes& data, FolderLocations location,
+                        StreamSavedCallbackMethod cb) = 0;
   virtual void LoadFile(const std::string& fileName, FolderLocations location, StreamLoadedCallbackMethod cb) = 0;
   virtual void SaveFileDialog(Stream stream, FolderLocations location, const std::vector<std::string>& fileTypes,
                               StreamSavedCallbackMethod cb) = 0;
   virtual void SaveFileDialog(const Bytes& data, FolderLocations location, const std::vector<std::string>& fileTypes,
                               StreamSavedCallbackMethod cb) = 0;
-  virtual void LoadImageDialog(FolderLocations location, int maxWidth, int maxHeight, int x, int y, int width, int height,
-                               const std::vector<std::string>& fileTypes, StreamLoadedCallbackMethod cb) = 0;
+  virtual void LoadImageDialog(FolderLocations location, int maxWidth, int maxHeight, int x, int y, int width,
+                               int height, const std::vector<std::string>& fileTypes,
+                               StreamLoadedCallbackMethod cb) = 0;
   virtual void LoadCameraPicker(CameraQuality quality, int maxWidth, int maxHeight, StreamLoadedCallbackMethod cb) = 0;
   virtual void Update() = 0;
 };
@@ -97,9 +108,11 @@ class StreamPluginBase : public IStreamPlugin {
  public:
   void FileExists(const std::string& fileName, FolderLocations location, StreamExistsCallbackMethod cb) override;
   void DeleteFile(const std::string& fileName, FolderLocations location, StreamDeleteCallbackMethod cb) override;
-  void SaveFile(const std::string& fileName, Stream stream, FolderLocations location, StreamSavedCallbackMethod cb) override;
+  void SaveFile(const std::string& fileName, Stream stream, FolderLocations location,
+                StreamSavedCallbackMethod cb) override;
   void Update() override {}
-  void SaveFile(const std::string& fileName, const Bytes& data, FolderLocations location, StreamSavedCallbackMethod cb) override;
+  void SaveFile(const std::string& fileName, const Bytes& data, FolderLocations location,
+                StreamSavedCallbackMethod cb) override;
   void LoadFile(const std::string& fileName, FolderLocations location, StreamLoadedCallbackMethod cb) override;
   void SaveFileDialog(Stream stream, FolderLocations location, const std::vector<std::string>& fileTypes,
                       StreamSavedCallbackMethod cb) override;
@@ -117,7 +130,8 @@ class StreamPlugin_Desktop : public StreamPluginBase {
   StreamPlugin_Desktop();
   using StreamPluginBase::SaveFile;
   void Update() override;
-  void SaveFile(const std::string& fileName, const Bytes& data, FolderLocations location, StreamSavedCallbackMethod cb) override;
+  void SaveFile(const std::string& fileName, const Bytes& data, FolderLocations location,
+                StreamSavedCallbackMethod cb) override;
   void LoadFile(const std::string& fileName, FolderLocations location, StreamLoadedCallbackMethod cb) override;
   void LoadImageDialog(FolderLocations location, int maxWidth, int maxHeight, int x, int y, int width, int height,
                        const std::vector<std::string>& fileTypes, StreamLoadedCallbackMethod cb) override;
@@ -134,14 +148,17 @@ class StreamManager {
  public:
   static void FileExists(const std::string& fileName, FolderLocations location, StreamExistsCallbackMethod cb);
   static void DeleteFile(const std::string& fileName, FolderLocations location, StreamDeleteCallbackMethod cb);
-  static void SaveFile(const std::string& fileName, Stream stream, FolderLocations location, StreamSavedCallbackMethod cb);
-  static void SaveFile(const std::string& fileName, const Bytes& data, FolderLocations location, StreamSavedCallbackMethod cb);
+  static void SaveFile(const std::string& fileName, Stream stream, FolderLocations location,
+                       StreamSavedCallbackMethod cb);
+  static void SaveFile(const std::string& fileName, const Bytes& data, FolderLocations location,
+                       StreamSavedCallbackMethod cb);
   static void LoadFile(const std::string& fileName, FolderLocations location, StreamLoadedCallbackMethod cb);
-  static void LoadImageDialog(FolderLocations location, int maxWidth, int maxHeight, int x, int y, int width, int height,
-                              const std::vector<std::string>& fileTypes, StreamLoadedCallbackMethod cb);
-  static void LoadImageDialog(FolderLocations location, const std::vector<std::string>& fileTypes, StreamLoadedCallbackMethod cb);
-  static void LoadImageDialog(FolderLocations location, int maxWidth, int maxHeight, const std::vector<std::string>& fileTypes,
+  static void LoadImageDialog(FolderLocations location, int maxWidth, int maxHeight, int x, int y, int width,
+                              int height, const std::vector<std::string>& fileTypes, StreamLoadedCallbackMethod cb);
+  static void LoadImageDialog(FolderLocations location, const std::vector<std::string>& fileTypes,
                               StreamLoadedCallbackMethod cb);
+  static void LoadImageDialog(FolderLocations location, int maxWidth, int maxHeight,
+                              const std::vector<std::string>& fileTypes, StreamLoadedCallbackMethod cb);
   static void LoadImageDialog(FolderLocations location, int x, int y, int width, int height,
                               const std::vector<std::string>& fileTypes, StreamLoadedCallbackMethod cb);
   static void LoadCameraPicker(CameraQuality quality, int maxWidth, int maxHeight, StreamLoadedCallbackMethod cb);
@@ -183,7 +200,8 @@ class StreamManager {
   static inline bool started_ = false;
   static inline std::unique_ptr<IStreamPlugin> plugin_;
   static inline std::unique_ptr<IStreamPlugin> nextPlugin_;
-  static inline bool savingStream_ = false, loadingStream_ = false, checkingIfFileExists_ = false, deletingFile_ = false;
+  static inline bool savingStream_ = false, loadingStream_ = false, checkingIfFileExists_ = false,
+                     deletingFile_ = false;
   static inline std::vector<StreamManagerQue> ques_;
   static inline StreamExistsCallbackMethod streamExistsCallback_;
   static inline StreamDeleteCallbackMethod streamDeleteCallback_;

@@ -171,7 +171,8 @@ void StreamNative::LoadCameraPicker(int maxWidth, int maxHeight) {
     std::string error;
     Bytes png = eng::Media::CameraPicture(device, maxWidth, maxHeight, &error);
     const bool ok = !png.empty();
-    BackgroundWork::Deliver(gate, [&] { Finish(g_load, serial, ok, std::move(png), ok ? std::string() : "LoadCameraPicker: " + error); });
+    BackgroundWork::Deliver(
+        gate, [&] { Finish(g_load, serial, ok, std::move(png), ok ? std::string() : "LoadCameraPicker: " + error); });
   });
 }
 

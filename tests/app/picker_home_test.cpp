@@ -29,7 +29,8 @@ TEST(PickerOnAFreshHome, OpensOnTheMusicFolderItMakesAndSaysWhereSongsGo) {
   EXPECT_TRUE(fs::is_directory(home + "/ozrik-media")) << "the program's own folders are there";
   bool note = false;
   for (const std::string& l : out.lines) {
-    note |= l.find(" PickerNote No songs here yet. Put songs into " + home + "/Music, then come back.") != std::string::npos;
+    note |= l.find(" PickerNote No songs here yet. Put songs into " + home + "/Music, then come back.") !=
+            std::string::npos;
     EXPECT_EQ(l.find("PickerFolder"), std::string::npos) << l;
     EXPECT_EQ(l.find("PickerSong"), std::string::npos) << l;
   }

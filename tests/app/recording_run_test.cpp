@@ -43,7 +43,8 @@ TEST(RecordingRun, RecordKeepFindPlayAndDeleteASong) {
   fs::create_directories(home);
   // 2 s of a 440 Hz tone at half scale, then the driver gives silence.
   std::vector<float> tone(88200);
-  for (std::size_t i = 0; i < tone.size(); ++i) tone[i] = static_cast<float>(0.5 * std::sin(2 * M_PI * 440 * i / 44100.0));
+  for (std::size_t i = 0; i < tone.size(); ++i)
+    tone[i] = static_cast<float>(0.5 * std::sin(2 * M_PI * 440 * i / 44100.0));
   std::ofstream(dir + "/tone.raw", std::ios::binary)
       .write(reinterpret_cast<const char*>(tone.data()), static_cast<std::streamsize>(tone.size() * sizeof(float)));
 

@@ -1,8 +1,8 @@
 // Two copies of the real program on one home: the second one (the first holds the data
 // folder's lock) goes through every screen that writes a file and writes nothing, and
 // each of those screens says so in its own words.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/file.h>
 #include <unistd.h>
 
@@ -122,12 +122,14 @@ TEST(SecondCopyRun, WritesNoFileAndEachScreenSaysSo) {
       << r.All();
   EXPECT_TRUE(r.Has("scene SavePlaylist 51")) << r.All();
   // The recorder begins no take, and never says one is kept.
-  EXPECT_TRUE(r.Has("text RecorderMessage Recordings can't be saved here: please record in the other window.")) << r.All();
+  EXPECT_TRUE(r.Has("text RecorderMessage Recordings can't be saved here: please record in the other window."))
+      << r.All();
   EXPECT_TRUE(r.Has("text Instructions This app is already open in another window.")) << r.All();
   EXPECT_FALSE(r.HasStart("text Instructions \"Tone Song\" is kept")) << r.All();
   // The delete keeps the recording, its file and its slot.
-  EXPECT_TRUE(r.Has("text DeleteMessage This app is already open in another window, so recordings can't be deleted "
-                    "here."))
+  EXPECT_TRUE(
+      r.Has("text DeleteMessage This app is already open in another window, so recordings can't be deleted "
+            "here."))
       << r.All();
   EXPECT_TRUE(r.Has("scene ManageRecorded2 32")) << r.All();
   EXPECT_TRUE(r.Has("text StatusText This app is already open in another window, so pictures can't be saved here."))

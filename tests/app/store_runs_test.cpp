@@ -1,9 +1,9 @@
 // The real program, headless and scripted, on a store in trouble: what the run prints
 // (the start-up's errors reach the script's output) and what is left of the files. Run
 // as an ordinary user, since file modes do not stop root.
-#include <gtest/gtest.h>
 #include <fcntl.h>
 #include <grp.h>
+#include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -53,8 +53,10 @@ Output RunProgram(const std::string& home, const std::string& script) {
 void MakeStore(const std::string& path, const char* extraRows = "") {
   sqlite3* db = nullptr;
   sqlite3_open(path.c_str(), &db);
-  std::string sql = "PRAGMA journal_mode=WAL; CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value);"
-                    "INSERT INTO prefs VALUES('kept', 'int', 1);" + std::string(extraRows);
+  std::string sql =
+      "PRAGMA journal_mode=WAL; CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value);"
+      "INSERT INTO prefs VALUES('kept', 'int', 1);" +
+      std::string(extraRows);
   sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
   sqlite3_close(db);
 }
@@ -80,7 +82,8 @@ std::string Bytes(const std::string& path) {
 
 int MovedAside(const std::string& data) {
   int n = 0;
-  for (auto& e : fs::directory_iterator(data)) n += e.path().filename().string().find(".unreadable-") != std::string::npos;
+  for (auto& e : fs::directory_iterator(data))
+    n += e.path().filename().string().find(".unreadable-") != std::string::npos;
   return n;
 }
 
@@ -113,17 +116,34 @@ TEST_F(StoreRun, TroubleAtStartIsInTheOutputAndTheFileIsKeptAsItWas) {
   struct Case {
     const char* name;
     std::function<void(StoreRun&)> prepare;
-    const char* error;   // the start of the one error line
-    bool readsValues;    // the run holds kept = 1
+    const char* error;  // the start of the one error line
+    bool readsValues;   // the run holds kept = 1
   };
   const Case cases[] = {
-      {"unreadable file", [](StoreRun& t) { MakeStore(t.db); chmod(t.db.c_str(), 0000); },
+      {"unreadable file",
+       [](StoreRun& t) {
+         MakeStore(t.db);
+         chmod(t.db.c_str(), 0000);
+       },
        "error: Preference store ", false},
-      {"read-only file", [](StoreRun& t) { MakeStore(t.db); chmod(t.db.c_str(), 0444); },
+      {"read-only file",
+       [](StoreRun& t) {
+         MakeStore(t.db);
+         chmod(t.db.c_str(), 0444);
+       },
        "error: Preference store ", true},
-      {"read-only folder", [](StoreRun& t) { MakeStore(t.db); chmod(t.db.c_str(), 0666); chmod(t.data.c_str(), 0555); },
+      {"read-only folder",
+       [](StoreRun& t) {
+         MakeStore(t.db);
+         chmod(t.db.c_str(), 0666);
+         chmod(t.data.c_str(), 0555);
+       },
        "error: Preference store ", true},
-      {"second copy", [](StoreRun& t) { MakeStore(t.db); chmod(t.db.c_str(), 0666); },
+      {"second copy",
+       [](StoreRun& t) {
+         MakeStore(t.db);
+         chmod(t.db.c_str(), 0666);
+       },
        "error: Another copy is already running with the folder ", true},
   };
   for (const Case& c : cases) {
@@ -162,7 +182,8 @@ TEST_F(StoreRun, ADamagedStoreIsMovedAsideAndAnUnreadableValueWarned) {
   chmod(db.c_str(), 0666);
   Output r = RunProgram(home, script);
   EXPECT_EQ(r.rc, 0);
-  EXPECT_TRUE(r.HasStart("error: Preference store " + db + " is damaged (file is not a database); moved aside to ")) << r.All();
+  EXPECT_TRUE(r.HasStart("error: Preference store " + db + " is damaged (file is not a database); moved aside to "))
+      << r.All();
   EXPECT_EQ(MovedAside(data), 1);
   EXPECT_EQ(Value(db, "new"), "5");  // the fresh store keeps what the run changes
 

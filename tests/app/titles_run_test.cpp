@@ -130,8 +130,7 @@ std::vector<bool> InkMap(const Picture& p, Box box, const InkTest& ink, int* cou
 
 int Differences(const std::vector<bool>& a, const std::vector<bool>& b) {
   int n = 0;
-  for (std::size_t i = 0; i < std::max(a.size(), b.size()); ++i)
-    n += (i < a.size() && a[i]) != (i < b.size() && b[i]);
+  for (std::size_t i = 0; i < std::max(a.size(), b.size()); ++i) n += (i < a.size() && a[i]) != (i < b.size() && b[i]);
   return n;
 }
 
@@ -141,21 +140,23 @@ class TitlesRun : public ::testing::Test {
     char tmpl[] = "/tmp/sg-titles-run-XXXXXX";
     dir_ = mkdtemp(tmpl);
     fs::create_directories(dir_ + "/home");
-    std::ofstream(dir_ + "/titles.sgs")
-        << "pref set string CustomSong24Title " << kStars << "\n"
-        << "pref set string CustomSong24Name stars.mp3\n"
-        << "pref set string CustomSong25Title " << kHan << "\n"
-        << "pref set string CustomSong25Name han.mp3\n"
-        << "pref set string CustomSong26Title " << kMarks << "\n"
-        << "pref set string CustomSong26Name marks.mp3\n"
-        << "pref set string CustomSong27Title " << std::string(40, 'W') << "\n"
-        << "pref set string CustomSong27Name ws.mp3\n"
-        << "pref set int CustomSongTotal 5\n"
-        << "scene ManageCustomAudio\nframes 3\nscreenshot " << dir_ << "/list.png\ndump texts\n"
-        << "scene CreatePlaylist\nframes 3\nscreenshot " << dir_ << "/editor.png\ndump gui\n"
-        << "pref set int DynamicGameModeKey 4\n"
-        << "pref set string SongTitleForGUI " << kWs << "\n"
-        << "scene Playground\nframes 30\nscreenshot " << dir_ << "/playground.png\ndump texts\n";
+    std::ofstream(dir_ + "/titles.sgs") << "pref set string CustomSong24Title " << kStars << "\n"
+                                        << "pref set string CustomSong24Name stars.mp3\n"
+                                        << "pref set string CustomSong25Title " << kHan << "\n"
+                                        << "pref set string CustomSong25Name han.mp3\n"
+                                        << "pref set string CustomSong26Title " << kMarks << "\n"
+                                        << "pref set string CustomSong26Name marks.mp3\n"
+                                        << "pref set string CustomSong27Title " << std::string(40, 'W') << "\n"
+                                        << "pref set string CustomSong27Name ws.mp3\n"
+                                        << "pref set int CustomSongTotal 5\n"
+                                        << "scene ManageCustomAudio\nframes 3\nscreenshot " << dir_
+                                        << "/list.png\ndump texts\n"
+                                        << "scene CreatePlaylist\nframes 3\nscreenshot " << dir_
+                                        << "/editor.png\ndump gui\n"
+                                        << "pref set int DynamicGameModeKey 4\n"
+                                        << "pref set string SongTitleForGUI " << kWs << "\n"
+                                        << "scene Playground\nframes 30\nscreenshot " << dir_
+                                        << "/playground.png\ndump texts\n";
     run_ = test::RunProgram(SG_PROGRAM, dir_ + "/home", dir_ + "/titles.sgs");
     ASSERT_EQ(run_.rc, 0) << run_.All();
   }

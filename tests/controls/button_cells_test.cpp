@@ -67,9 +67,11 @@ TEST(ButtonCells, AfterSceneStartEachCellHoldsItsListedCornerAndSize) {
       {"ButtonMainMenuFrame", Add<sg::ButtonMainMenuFrame>, 2048, 512, 192, 0.5, 0.46875},
       {"ButtonMainMenuFrameActive", Add<sg::ButtonMainMenuFrameActive>, 2048, 512, 192, 0.75, 0.46875},
       {"ButtonManageCustomAudioFrame", Add<sg::ButtonManageCustomAudioFrame>, 2048, 512, 192, 0, 0.84375},
-      {"ButtonManageCustomAudioFrameActive", Add<sg::ButtonManageCustomAudioFrameActive>, 2048, 512, 192, 0.25, 0.84375},
+      {"ButtonManageCustomAudioFrameActive", Add<sg::ButtonManageCustomAudioFrameActive>, 2048, 512, 192, 0.25,
+       0.84375},
       {"ButtonMomentarySwitchPlayFrame", Add<sg::ButtonMomentarySwitchPlayFrame>, 2048, 512, 192, 0.5, 0.375},
-      {"ButtonMomentarySwitchPlayFrameActive", Add<sg::ButtonMomentarySwitchPlayFrameActive>, 2048, 512, 192, 0.75, 0.375},
+      {"ButtonMomentarySwitchPlayFrameActive", Add<sg::ButtonMomentarySwitchPlayFrameActive>, 2048, 512, 192, 0.75,
+       0.375},
       {"ButtonPlayMusicFrame", Add<sg::ButtonPlayMusicFrame>, 2048, 384, 128, 0, 0.125},
       {"ButtonPlayMusicFrameActive", Add<sg::ButtonPlayMusicFrameActive>, 2048, 384, 128, 0.1875, 0.125},
       {"ButtonPresetMusicFrame", Add<sg::ButtonPresetMusicFrame>, 2048, 384, 128, 0, 0},
@@ -89,7 +91,8 @@ TEST(ButtonCells, AfterSceneStartEachCellHoldsItsListedCornerAndSize) {
       {"ButtonStopMusicFrame", Add<sg::ButtonStopMusicFrame>, 2048, 384, 128, 0.375, 0.125},
       {"ButtonStopMusicFrameActive", Add<sg::ButtonStopMusicFrameActive>, 2048, 384, 128, 0.5625, 0.125},
       {"ButtonSwitchUserChooseSongFrame", Add<sg::ButtonSwitchUserChooseSongFrame>, 2048, 512, 192, 0, 0.375},
-      {"ButtonSwitchUserChooseSongFrameActive", Add<sg::ButtonSwitchUserChooseSongFrameActive>, 2048, 512, 192, 0.25, 0.375},
+      {"ButtonSwitchUserChooseSongFrameActive", Add<sg::ButtonSwitchUserChooseSongFrameActive>, 2048, 512, 192, 0.25,
+       0.375},
       {"ButtonTimedSwitchPlayFrame", Add<sg::ButtonTimedSwitchPlayFrame>, 2048, 512, 192, 0, 0.46875},
       {"ButtonTimedSwitchPlayFrameActive", Add<sg::ButtonTimedSwitchPlayFrameActive>, 2048, 512, 192, 0.25, 0.46875},
       {"ButtonVolumeDownFrame", Add<sg::ButtonVolumeDownFrame>, 2048, 128, 128, 0.25, 0.0625},
@@ -140,9 +143,7 @@ TEST(ButtonSheets, FacesThatWouldCoverEachOtherAreOnDifferentSheets) {
   using namespace sg::cells;
   for (int a = 0; a < kFaceCount; ++a) {
     for (int b = a + 1; b < kFaceCount; ++b) {
-      if (SheetOf(a) == SheetOf(b)) {
-        EXPECT_FALSE(FacesOverlap(a, b)) << NormalLabel(a) << " / " << NormalLabel(b);
-      }
+      if (SheetOf(a) == SheetOf(b)) { EXPECT_FALSE(FacesOverlap(a, b)) << NormalLabel(a) << " / " << NormalLabel(b); }
     }
   }
   // Same rectangles, different words.

@@ -244,9 +244,9 @@ TEST(LookOnlyButtons, ShowTheirLookAndStartNothingButTheirOwnLogLine) {
     const char* name;
     void (*add)(eng::GameObject&);
     Drawn drawn;
-    bool pressedLook;  // touch-down shows the pressed look
-    const char* log;   // written at each release
-    int routineFrames; // frames from the release to the end of its routine; 0: no routine
+    bool pressedLook;   // touch-down shows the pressed look
+    const char* log;    // written at each release
+    int routineFrames;  // frames from the release to the end of its routine; 0: no routine
   };
   const Case cases[] = {
       {"ButtonDeleteMusicAnim", [](eng::GameObject& o) { o.AddComponent<sg::ButtonDeleteMusicAnim>(); }, Drawn::Sprite,
@@ -295,9 +295,7 @@ TEST(LookOnlyButtons, ShowTheirLookAndStartNothingButTheirOwnLogLine) {
 
     // a slide-off: the look comes back, nothing starts
     send("FingerBegin");
-    if (c.drawn == Drawn::Skin) {
-      EXPECT_TRUE(pressed()) << "a skin changes at once";
-    }
+    if (c.drawn == Drawn::Skin) { EXPECT_TRUE(pressed()) << "a skin changes at once"; }
     h.Frames(2);
     EXPECT_EQ(pressed(), c.pressedLook);
     send("FingerCancel");

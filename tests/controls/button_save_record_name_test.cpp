@@ -90,7 +90,8 @@ TEST_F(SaveRecordName, APressTurnsTheScreenToRecordingAtOnceAndWaitsASecond) {
 
 TEST(SaveRecordNameRoutine, WaitsOneSecondAfterItsSteps) {
   test::Harness h;
-  eng::SceneManager::Register(40, "Bare", [](eng::Scene& s) { s.CreateObject("B").AddComponent<sg::ButtonSaveRecordName>(); });
+  eng::SceneManager::Register(40, "Bare",
+                              [](eng::Scene& s) { s.CreateObject("B").AddComponent<sg::ButtonSaveRecordName>(); });
   h.Load("Bare");
   h.Frames(1);
   auto* b = h.Find("B")->GetComponent<sg::ButtonSaveRecordName>();

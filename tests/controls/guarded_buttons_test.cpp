@@ -127,9 +127,10 @@ TEST_F(GuardedButtons, ClearButtonsEmptyThePlaylistAtOnce) {
     const char* button;
     const char* refresh;
   };
-  const Case cases[] = {{"CreatePlaylistPreset", "ButtonClearPlaylistPreset", "PRESET GeneratePlaylistForGUI"},
-                        {"CreatePlaylist", "ButtonClearPlaylist", "CUSTOM GeneratePlaylistForGUI"},
-                        {"CreatePlaylistRecorded", "ButtonClearPlaylistPresetSimple", "RECORDED GeneratePlaylistForGUI"}};
+  const Case cases[] = {
+      {"CreatePlaylistPreset", "ButtonClearPlaylistPreset", "PRESET GeneratePlaylistForGUI"},
+      {"CreatePlaylist", "ButtonClearPlaylist", "CUSTOM GeneratePlaylistForGUI"},
+      {"CreatePlaylistRecorded", "ButtonClearPlaylistPresetSimple", "RECORDED GeneratePlaylistForGUI"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.button);
     Prefs::SetString("PlaylistSong1Title", "Jingle Bells");

@@ -144,7 +144,8 @@ TEST_F(OtherHoldButtons, TheSkinHoldButtonsLookPressedOnlyWhileTouched) {
   for (const char* object : {"ButtonMainMenu2Secs", "ButtonLoadLevelSkins2Secs"}) {
     SCOPED_TRACE(object);
     EXPECT_EQ(Look(object), -1) << "no look before the first touch";
-    const std::pair<const char*, int> steps[] = {{"FingerBegin", 1}, {"FingerCancel", 0}, {"FingerBegin", 1}, {"FingerEnd", 0}};
+    const std::pair<const char*, int> steps[] = {
+        {"FingerBegin", 1}, {"FingerCancel", 0}, {"FingerBegin", 1}, {"FingerEnd", 0}};
     for (auto [message, look] : steps) {
       Send(object, message);
       EXPECT_EQ(Look(object), look) << message;

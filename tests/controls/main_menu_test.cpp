@@ -88,12 +88,8 @@ TEST_F(MainMenuLife, EachChangeShowsOneOtherBackgroundWhateverTheirNumber) {
       const int shown = Shown(selector);
       ASSERT_GE(shown, 0);
       EXPECT_EQ(shown, selector.selected);
-      if (c.backgrounds > 1) {
-        EXPECT_NE(shown, previous) << "change " << i;
-      }
-      if (c.backgrounds == 2 && previous >= 0) {
-        EXPECT_EQ(shown, 1 - previous);
-      }
+      if (c.backgrounds > 1) { EXPECT_NE(shown, previous) << "change " << i; }
+      if (c.backgrounds == 2 && previous >= 0) { EXPECT_EQ(shown, 1 - previous); }
       previous = shown;
       seen.insert(shown);
     }
@@ -192,9 +188,7 @@ TEST_F(InfoPanel, ATouchSlidesThePanelOutInHalfASecondAndThenActivatesItsButtons
     EXPECT_GE(x, last) << "it only moves out";
     if (began < 0 && panel->insideMoveMenu) began = panel->_timeStamp;
     if (ended < 0 && x == 50) ended = eng::Time::timeDouble();
-    if (x < 50) {
-      EXPECT_EQ(probe->count, 0) << "nothing is switched on before the panel is out";
-    }
+    if (x < 50) { EXPECT_EQ(probe->count, 0) << "nothing is switched on before the panel is out"; }
     last = x;
   }
   EXPECT_FLOAT_EQ(X(), 50);

@@ -323,10 +323,8 @@ TEST_F(MenuScreens, PlayModeScreensSayWhenASwitchIsAttached) {
   for (const Case& c : cases) {
     for (bool attached : {false, true}) {
       SCOPED_TRACE(std::string(c.screen) + (attached ? " with a switch" : " without"));
-      if (attached)
-        eng::Prefs::SetString("Switch", "True");
-      else
-        eng::Prefs::DeleteKey("Switch");
+      if (attached) eng::Prefs::SetString("Switch", "True");
+      else eng::Prefs::DeleteKey("Switch");
       h.Load(c.screen);
       h.Frames(2);
       for (const char* n : c.notes) EXPECT_EQ(h.Find(n)->activeSelf(), attached) << n;

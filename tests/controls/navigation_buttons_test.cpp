@@ -133,8 +133,8 @@ bool g_noSkins = false;                   // the scene gives the button no textu
 // A bench object that shows any look: a glue with the cancel cells, and a renderer with
 // the main-menu skins, so the test sees which of them the button uses.
 void BuildBench(eng::Scene& s) {
-  eng::GameObject& o = sg::AddSpriteButtonObject(s, "Button", sg::cells::FaceOf(sg::cells::Pair::ButtonCancelFrame),
-                                                 {512, 384}, 300);
+  eng::GameObject& o =
+      sg::AddSpriteButtonObject(s, "Button", sg::cells::FaceOf(sg::cells::Pair::ButtonCancelFrame), {512, 384}, 300);
   std::vector<std::shared_ptr<eng::Texture>> skins;
   eng::GameObject& skinSource = sg::AddSkinButtonObject(s, "SkinSource", sg::skins::Skin::MainMenu, {100, 100}, skins);
   skinSource.SetActive(false);
@@ -158,7 +158,9 @@ class NavigationRows : public test::AppTest {
   }
   eng::GameObject& object() { return *h.Find("Button"); }
   sg::NavigationButton& button() { return *object().GetComponent<sg::NavigationButton>(); }
-  bool SpritePressed() { return object().GetComponent<sg::SpriteGlue>()->sprite->animation()->name == "ButtonCancelFrameActive"; }
+  bool SpritePressed() {
+    return object().GetComponent<sg::SpriteGlue>()->sprite->animation()->name == "ButtonCancelFrameActive";
+  }
   bool SkinPressed() {
     return object().GetComponent<eng::MeshRenderer>()->material.mainTexture == button().skins.at(1);
   }
@@ -277,9 +279,7 @@ TEST_F(NavigationRows, OnlyTheOptionalSkinsDoWithoutTextures) {
     EXPECT_EQ(look->material.mainTexture, before);
     const bool wantsBoth = r.kind == K::Skin || r.kind == K::Immediate;
     EXPECT_EQ(h.LoggedContaining("warning: " + std::string(r.name) + " on Button needs two skins, has 0"), wantsBoth);
-    if (!wantsBoth) {
-      EXPECT_FALSE(h.LoggedContaining("warning:"));
-    }
+    if (!wantsBoth) { EXPECT_FALSE(h.LoggedContaining("warning:")); }
   }
 }
 

@@ -76,7 +76,9 @@ TEST_F(Utilities, DemoAnimShowsEachTextureAQuarterSecondAndStartsAgainAfterTwo) 
   auto& anim = Add<sg::Demo_Anim>();
   auto& look = anim.gameObject().AddComponent<eng::MeshRenderer>();
   std::vector<std::shared_ptr<eng::Texture>> frames;
-  for (int i = 0; i < 8; ++i) frames.push_back(eng::Texture::Load(std::string(SG_ASSET_DIR) + "/art/microphone_" + std::to_string(i % 4) + ".png"));
+  for (int i = 0; i < 8; ++i)
+    frames.push_back(
+        eng::Texture::Load(std::string(SG_ASSET_DIR) + "/art/microphone_" + std::to_string(i % 4) + ".png"));
   anim.myTextures = frames;
   h.Frames(1);
   EXPECT_EQ(look.material.mainTexture, nullptr) << "nothing until it is started";

@@ -125,7 +125,8 @@ TEST_F(SettingButtons, TheReleaseBoxOfTheUserChoosesSongScreenShowsNoNotice) {
 
 TEST_F(SettingButtons, TheSwitchBoxFlipsTheFlagAtTheReleaseWithTheTestButton) {
   Prefs::SetString("Switch", "True");
-  OpenBox<sg::ButtonSwitchAttached>([](sg::ButtonSwitchAttached& b, eng::Scene& s) { b.testSwitchButton = s.FindAny("Test"); });
+  OpenBox<sg::ButtonSwitchAttached>(
+      [](sg::ButtonSwitchAttached& b, eng::Scene& s) { b.testSwitchButton = s.FindAny("Test"); });
   EXPECT_EQ(Look(), 1);
   EXPECT_TRUE(Active("Test"));
   Send("Box", "FingerBegin");
@@ -142,7 +143,8 @@ TEST_F(SettingButtons, TheSwitchBoxFlipsTheFlagAtTheReleaseWithTheTestButton) {
   EXPECT_TRUE(h->Logged("Switch from prefs = True"));
   // Without the flag the test button stays as the scene has it.
   Prefs::DeleteKey("Switch");
-  OpenBox<sg::ButtonSwitchAttached>([](sg::ButtonSwitchAttached& b, eng::Scene& s) { b.testSwitchButton = s.FindAny("Test"); });
+  OpenBox<sg::ButtonSwitchAttached>(
+      [](sg::ButtonSwitchAttached& b, eng::Scene& s) { b.testSwitchButton = s.FindAny("Test"); });
   EXPECT_EQ(Look(), 0);
   EXPECT_FALSE(Active("Test"));
 }

@@ -71,12 +71,18 @@ TEST(SongButtonKinds, EachClassHasItsKindAndWait) {
     K look;
     float delay;
   };
-  const Row rows[] = {{"ButtonHearSong", K::Sprite, 0.1f},          {"ButtonHearSongSkins", K::Skin, 0.1f},
-                      {"ButtonPlayPresetSong", K::Plain, 0.1f},     {"ButtonPlayCustomSong", K::Plain, 0.1f},
-                      {"ButtonPlayCustomSongImport", K::Plain, 0.1f}, {"ButtonPlayCustomSongManage", K::Plain, 0.1f},
-                      {"ButtonPlaySongManage", K::Plain, 0.1f},     {"ButtonSong", K::Plain, 0.5f},
-                      {"ButtonStopMusic", K::Plain, 0.1f},          {"ButtonStopMusicMain", K::Sprite, 1},
-                      {"ButtonStopMusicMainMenu", K::Plain, 0.2f},  {"ButtonStopMusicTemp", K::Sprite, 1}};
+  const Row rows[] = {{"ButtonHearSong", K::Sprite, 0.1f},
+                      {"ButtonHearSongSkins", K::Skin, 0.1f},
+                      {"ButtonPlayPresetSong", K::Plain, 0.1f},
+                      {"ButtonPlayCustomSong", K::Plain, 0.1f},
+                      {"ButtonPlayCustomSongImport", K::Plain, 0.1f},
+                      {"ButtonPlayCustomSongManage", K::Plain, 0.1f},
+                      {"ButtonPlaySongManage", K::Plain, 0.1f},
+                      {"ButtonSong", K::Plain, 0.5f},
+                      {"ButtonStopMusic", K::Plain, 0.1f},
+                      {"ButtonStopMusicMain", K::Sprite, 1},
+                      {"ButtonStopMusicMainMenu", K::Plain, 0.2f},
+                      {"ButtonStopMusicTemp", K::Sprite, 1}};
   ASSERT_EQ(std::size(sg::songbuttons::kTraits), std::size(rows));
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
@@ -95,8 +101,8 @@ TEST(SongButtonKinds, EachClassHasItsKindAndWait) {
 TEST_F(SongButtons, TheHearButtonPlaysTheChosenTrackOfTheFamilyChosenLast) {
   struct Case {
     const char* name;
-    int chosen;      // -100: not stored
-    int familyNow;   // "whichLevel" at the press, -1 absent
+    int chosen;     // -100: not stored
+    int familyNow;  // "whichLevel" at the press, -1 absent
     std::string plays;
   };
   const Case cases[] = {

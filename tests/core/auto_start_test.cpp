@@ -37,7 +37,9 @@ class AutoStartTest : public GameManagerTest {
     h->Frames(1);
   }
   sg::AutoStartPlayback& box() { return *h->Find("AutoStartPlayback")->GetComponent<sg::AutoStartPlayback>(); }
-  std::shared_ptr<eng::Texture> look() { return h->Find("AutoStartPlayback")->GetComponent<eng::MeshRenderer>()->material.mainTexture; }
+  std::shared_ptr<eng::Texture> look() {
+    return h->Find("AutoStartPlayback")->GetComponent<eng::MeshRenderer>()->material.mainTexture;
+  }
   void Tap(const char* name) { h->Find(name)->SendMessage("FingerEnd", eng::MessageArg::Of(eng::Touch{})); }
 };
 

@@ -16,13 +16,14 @@ TEST(RecordingFiles, HostileTitlesStayOneFileInTheFolder) {
     const char* file;
   };
   const Case cases[] = {
-      {"My Song", "My Song.wav"},     {"../x", "-x.wav"},           {"a/b", "a-b.wav"},
-      {"..", "Cutomsong1.wav"},       {"", "Cutomsong1.wav"},       {"con\n", "con.wav"},
-      {"a\\b", "a-b.wav"},            {".hidden", "hidden.wav"},    {"  spaced  ", "spaced.wav"},
-      {"nul\0x", "nulx.wav"},         {"song.wav", "song.wav.wav"}, {"Émile's Song", "Émile's Song.wav"},
+      {"My Song", "My Song.wav"}, {"../x", "-x.wav"},           {"a/b", "a-b.wav"},
+      {"..", "Cutomsong1.wav"},   {"", "Cutomsong1.wav"},       {"con\n", "con.wav"},
+      {"a\\b", "a-b.wav"},        {".hidden", "hidden.wav"},    {"  spaced  ", "spaced.wav"},
+      {"nul\0x", "nulx.wav"},     {"song.wav", "song.wav.wav"}, {"Émile's Song", "Émile's Song.wav"},
   };
   for (const Case& c : cases) {
-    const std::string title = std::string(c.title, c.title + (std::string_view(c.title) == "nul" ? 5 : std::strlen(c.title)));
+    const std::string title =
+        std::string(c.title, c.title + (std::string_view(c.title) == "nul" ? 5 : std::strlen(c.title)));
     SCOPED_TRACE(title);
     const std::string file = sg::RecordingFileName(title);
     EXPECT_EQ(file, c.file);

@@ -82,7 +82,8 @@ class GameManager2Test : public test::GameManagerTest {
   }
   std::string Stored(const char* key) {
     if (!Prefs::HasKey(key)) return "none";
-    return key == std::string("ReinforcementTimeKey") ? eng::Str(Prefs::GetFloat(key)) : std::to_string(Prefs::GetInt(key));
+    return key == std::string("ReinforcementTimeKey") ? eng::Str(Prefs::GetFloat(key))
+                                                      : std::to_string(Prefs::GetInt(key));
   }
 };
 
@@ -90,8 +91,8 @@ class GameManager2Test : public test::GameManagerTest {
 // stored settings; what each leaves behind.
 struct Difference {
   const char* what;
-  std::function<void(GameManager2Test&)> before;      // preferences
-  int mode;                                             // the screen's gameMode
+  std::function<void(GameManager2Test&)> before;       // preferences
+  int mode;                                            // the screen's gameMode
   std::function<std::string(GameManager2Test&)> then;  // after the first steps
   std::string gameManager, older;
 };
@@ -132,7 +133,8 @@ TEST_F(GameManager2Test, ItDiffersFromTheGameManagerWhereItSaysAndOnlyThere) {
   };
   // What plays, the stored mode, and whether the mode's setter said so.
   auto heardAndMode = [](GameManager2Test& t) {
-    return t.Heard() + ", " + t.Stored("DynamicGameModeKey") + (t.h->Logged("SetDynamicGameMode called") ? " logged" : "");
+    return t.Heard() + ", " + t.Stored("DynamicGameModeKey") +
+           (t.h->Logged("SetDynamicGameMode called") ? " logged" : "");
   };
   auto releaseRequired = [](GameManager2Test&) {
     GameManager::SetReleaseRequired(true);
@@ -150,20 +152,23 @@ TEST_F(GameManager2Test, ItDiffersFromTheGameManagerWhereItSaysAndOnlyThere) {
       {"a timed menu screen leaves a stored reward length",
        [](GameManager2Test&) { Prefs::SetFloat("ReinforcementTimeKey", 25); }, GameManager::GM_TIMED_SWITCH_PLAY,
        [](GameManager2Test&) {
-         return Prefs::GetInt("DynamicGameModeKey") == 4 ? std::to_string(static_cast<int>(Prefs::GetFloat("ReinforcementTimeKey"))) : "?";
+         return Prefs::GetInt("DynamicGameModeKey") == 4
+                    ? std::to_string(static_cast<int>(Prefs::GetFloat("ReinforcementTimeKey")))
+                    : "?";
        },
        "25", "25"},
       {"a timed menu screen on a first visit", [](GameManager2Test&) {}, GameManager::GM_TIMED_SWITCH_PLAY,
        [](GameManager2Test& t) { return t.Stored("DynamicGameModeKey") + ", " + t.Stored("ReinforcementTimeKey"); },
        "4, none", "4, 10"},
-      {"a choose-song menu screen", [](GameManager2Test&) {}, GameManager::GM_CHOOSE_SONG_SWITCH_PLAY,
-       heardAndMode,
+      {"a choose-song menu screen", [](GameManager2Test&) {}, GameManager::GM_CHOOSE_SONG_SWITCH_PLAY, heardAndMode,
        "Song 14 looped, 1 logged", "Song 14 looped, 1"},
       {"a user-chooses-song menu screen", [](GameManager2Test&) {}, GameManager::GM_SWITCH_USER_CHOOSES_SONGS,
-       heardAndMode,
-       "silence, 2 logged", "silence, 2"},
+       heardAndMode, "silence, 2 logged", "silence, 2"},
       {"a momentary menu screen", [](GameManager2Test&) {}, GameManager::GM_MOMENTARY_SWITCH_PLAY,
-       [](GameManager2Test& t) { return std::to_string(Prefs::GetInt("DynamicGameModeKey")) + (t.h->Logged("DynamicGameModeKey = 3") ? " logged" : ""); },
+       [](GameManager2Test& t) {
+         return std::to_string(Prefs::GetInt("DynamicGameModeKey")) +
+                (t.h->Logged("DynamicGameModeKey = 3") ? " logged" : "");
+       },
        "3 logged", "3"},
       {"a slot track at a momentary start",
        [](GameManager2Test&) {
@@ -194,8 +199,8 @@ TEST_F(GameManager2Test, ItDiffersFromTheGameManagerWhereItSaysAndOnlyThere) {
       // release, so the one begun at 1 s ends at 3 s and pauses the third; the older
       // manager ignored the release during the first period.
       {"release-required timed play", releaseRequired, GameManager::GM_DYNAMIC,
-       heardAt({{1.0, 2}, {1.2, 1}, {0.3, 2}, {1.0, 0}}),
-       "Song 14 looped, silence, Song 14 looped, silence", "Song 14 looped, silence, Song 14 looped, Song 14 looped"},
+       heardAt({{1.0, 2}, {1.2, 1}, {0.3, 2}, {1.0, 0}}), "Song 14 looped, silence, Song 14 looped, silence",
+       "Song 14 looped, silence, Song 14 looped, Song 14 looped"},
   };
   for (const Difference& d : table) {
     for (bool older : {false, true}) {
@@ -350,7 +355,8 @@ TEST_F(GameManager2Test, ItsStoreRefusesDuplicatesAndTheTwentyFifthAndWritesNoMo
   EXPECT_EQ(g_refreshed[2], 0) << "the recorded editor is not refreshed from here";
   EXPECT_TRUE(GameManager::myPlayListTitle.empty());
 
-  for (int i = 2; i <= 24; ++i) GameManager2::CheckSongListForDuplicates(Named("T", static_cast<std::size_t>(i)), std::to_string(i), i, 0);
+  for (int i = 2; i <= 24; ++i)
+    GameManager2::CheckSongListForDuplicates(Named("T", static_cast<std::size_t>(i)), std::to_string(i), i, 0);
   GameManager2::CheckSongListForDuplicates("Extra", "9", 25, 0);
   EXPECT_EQ(GameManager2::myPlayListTitle.size(), 24u);
   EXPECT_EQ(Prefs::GetInt("PlaylistTotal"), 24);
@@ -411,12 +417,8 @@ TEST(GameManager2Scenes, ItsSceneOperationsLoadByIndexOrNameWithTheirLogLines) {
     c.op();
     app.Frames(1);
     EXPECT_EQ(app.scene().name(), c.name);
-    if (c.index >= 0) {
-      EXPECT_EQ(app.scene().buildIndex(), c.index);
-    }
-    if (c.log) {
-      EXPECT_TRUE(app.Logged(c.log));
-    }
+    if (c.index >= 0) { EXPECT_EQ(app.scene().buildIndex(), c.index); }
+    if (c.log) { EXPECT_TRUE(app.Logged(c.log)); }
   }
   EXPECT_EQ(GameManager2::GetLevelIndex(2), 7);
 }

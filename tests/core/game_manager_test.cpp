@@ -77,8 +77,8 @@ TEST_F(GameManagerTest, MenuModesRecordTheirPlayModeOnTheFirstFrame) {
   const Case cases[] = {
       {GameManager::GM_CHOOSE_SONG_SWITCH_PLAY, 1, "SetDynamicGameMode called", true},
       {GameManager::GM_SWITCH_USER_CHOOSES_SONGS, 2, "SetDynamicGameMode called", false},
-      {GameManager::GM_MOMENTARY_SWITCH_PLAY, 3, "UpdateMenuMomentarySwitchPlay Called gameMode = GM_MOMENTARY_SWITCH_PLAY",
-       false},
+      {GameManager::GM_MOMENTARY_SWITCH_PLAY, 3,
+       "UpdateMenuMomentarySwitchPlay Called gameMode = GM_MOMENTARY_SWITCH_PLAY", false},
       {GameManager::GM_TIMED_SWITCH_PLAY, 4, "UpdateMenuTimedSwitchPlay Called gameMode = GM_TIMED_SWITCH_PLAY", false},
   };
   for (const Case& c : cases) {
@@ -92,9 +92,7 @@ TEST_F(GameManagerTest, MenuModesRecordTheirPlayModeOnTheFirstFrame) {
     EXPECT_TRUE(h->Logged(c.line));
     EXPECT_EQ(source().isPlaying(), c.plays);
     EXPECT_EQ(g.updateDelegate, &GameManager::UpdateNothing);
-    if (c.mode == GameManager::GM_TIMED_SWITCH_PLAY) {
-      EXPECT_FALSE(h->Logged("SetDynamicGameMode called"));
-    }
+    if (c.mode == GameManager::GM_TIMED_SWITCH_PLAY) { EXPECT_FALSE(h->Logged("SetDynamicGameMode called")); }
   }
 }
 
@@ -126,9 +124,7 @@ TEST_F(GameManagerTest, DynamicScreenStartsTheStoredModeOnceOnItsFirstFrame) {
     EXPECT_EQ(g.dynamicGameMode, c.stored < 0 ? 0 : c.stored);
     EXPECT_EQ(g.updateDelegate, &GameManager::UpdateNothing);  // disarmed after one run
     h->Frames(3);
-    if (c.line) {
-      EXPECT_EQ(h->CountLogged(c.line), 1);
-    }
+    if (c.line) { EXPECT_EQ(h->CountLogged(c.line), 1); }
   }
 }
 

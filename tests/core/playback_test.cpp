@@ -104,9 +104,7 @@ TEST_F(GameManagerTest, SlotSongsLoadFromTheirFilesWithLoadStates) {
     EXPECT_TRUE(h->Logged("About To Play = " + c.url));
     h->Frames(1);
     EXPECT_TRUE(source().isPlaying());
-    if (c.which == 1) {
-      EXPECT_EQ(g.isAndroidSound, c.androidSound);
-    }
+    if (c.which == 1) { EXPECT_EQ(g.isAndroidSound, c.androidSound); }
   }
 }
 

@@ -55,9 +55,9 @@ TEST_F(PlaylistStoreTest, AddRefusesADuplicateTitleThenAcceptsANewOne) {
   EXPECT_EQ(g_refreshed[0], 1);
   EXPECT_EQ(g_refreshed[1], 1);
   EXPECT_EQ(h->log(), (std::vector<std::string>{"Checking for duplicates GM myPlayListTitle = Bingo 2",
-                                                 "Add the Song duplicateFound = False", "newPlaylistTotal = 1",
-                                                 "Checking for duplicates GM myPlayListTitle = Baa Baa 5",
-                                                 "Add the Song duplicateFound = False", "newPlaylistTotal = 2"}));
+                                                "Add the Song duplicateFound = False", "newPlaylistTotal = 1",
+                                                "Checking for duplicates GM myPlayListTitle = Baa Baa 5",
+                                                "Add the Song duplicateFound = False", "newPlaylistTotal = 2"}));
   h->ClearLog();
   Add("Bingo", "7");
   EXPECT_EQ(h->log(), (std::vector<std::string>{"Checking for duplicates GM myPlayListTitle = Bingo 7"}))
@@ -128,8 +128,7 @@ TEST_F(PlaylistStoreTest, StoredGapsLoadContiguouslyAndTheNextAddRewritesWithout
   Open(GameManager::GM_MAIN_MENU);
   h->Frames(1);
   Add("D", "4");
-  EXPECT_EQ(StoredPlaylist(),
-            (std::vector<std::pair<std::string, std::string>>{{"A", "1"}, {"C", "3"}, {"D", "4"}}));
+  EXPECT_EQ(StoredPlaylist(), (std::vector<std::pair<std::string, std::string>>{{"A", "1"}, {"C", "3"}, {"D", "4"}}));
 }
 
 // The lists in memory are the playlist: a stored total out of step with them, above or
@@ -144,10 +143,8 @@ TEST_F(PlaylistStoreTest, AStaleTotalGivesWayToTheListsInBothDirections) {
     SCOPED_TRACE(c.name);
     GameManager::DeletePlaylistArray(8);
     for (const char* t : {"A", "B", "C", "D"}) Add(t, t);
-    if (c.storedTotal < 0)
-      Prefs::DeleteKey("PlaylistTotal");
-    else
-      Prefs::SetInt("PlaylistTotal", c.storedTotal);
+    if (c.storedTotal < 0) Prefs::DeleteKey("PlaylistTotal");
+    else Prefs::SetInt("PlaylistTotal", c.storedTotal);
     h->ClearLog();
     Add("E", "E");  // passes the stale total + 1
     EXPECT_EQ(StoredPlaylist(), (Playlist{{"A", "A"}, {"B", "B"}, {"C", "C"}, {"D", "D"}, {"E", "E"}}));

@@ -43,9 +43,7 @@ TEST(SceneNavigation, EachOperationReachesItsScreen) {
     EXPECT_EQ(h.scene().name(), "Blank");  // only asked for
     h.Frames(1);
     EXPECT_EQ(h.scene().name(), c.scene);
-    if (c.index >= 0) {
-      EXPECT_EQ(h.scene().buildIndex(), c.index);
-    }
+    if (c.index >= 0) { EXPECT_EQ(h.scene().buildIndex(), c.index); }
   }
   EXPECT_TRUE(h.Logged("GameManager.LoadLevel :1"));
 }
@@ -57,8 +55,12 @@ TEST(SceneNavigation, EveryPlayScreenCarriesAGameManagerWithTheSongs) {
     const char* scene;
     int mode;
   };
-  const Case cases[] = {{"MainMenu", 0}, {"ChooseSongSwitchPlay", 1}, {"SwitchUserChoosesSong", 2},
-                        {"MomentarySwitchPlay", 3}, {"TimedSwitchPlay", 4}, {"Playground", 5}};
+  const Case cases[] = {{"MainMenu", 0},
+                        {"ChooseSongSwitchPlay", 1},
+                        {"SwitchUserChoosesSong", 2},
+                        {"MomentarySwitchPlay", 3},
+                        {"TimedSwitchPlay", 4},
+                        {"Playground", 5}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.scene);
     h.Load(c.scene);

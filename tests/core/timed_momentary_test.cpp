@@ -79,7 +79,7 @@ TEST_F(TimedPlayTest, AnAutomaticFirstPeriodOfTheStoredLengthThenIdle) {
   EXPECT_FALSE(Prefs::HasKey("ReinforcementTimeKey"));  // the period waits a frame for the playing song
   h->Frames(1);
   EXPECT_FLOAT_EQ(Prefs::GetFloat("ReinforcementTimeKey"), 10.0f);  // written by the first read
-  h->Frames(599);  // frame 601
+  h->Frames(599);                                                   // frame 601
   EXPECT_TRUE(source().isPlaying());
   EXPECT_TRUE(gm()->inTimedSwitchPlayMode);
   EXPECT_EQ(activeGroups(), 1);

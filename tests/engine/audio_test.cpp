@@ -12,9 +12,9 @@
 
 #include "TestSongs.h"
 #include "engine/audio.h"
+#include "engine/loop.h"
 #include "engine/object.h"
 #include "engine/scene.h"
-#include "engine/loop.h"
 #include "support/harness.h"
 #include "support/song_fixtures.h"
 
@@ -64,9 +64,7 @@ TEST(AudioLoadState, ASlowLoadChangesOnlyAtTheNextFrameBoundaryHoweverFastTheWor
     EXPECT_EQ(clip->length(), 0.0f);
     eng::Engine::Frame();
     EXPECT_EQ(clip->loadState(), exists ? State::Loaded : State::Failed);
-    if (exists) {
-      EXPECT_NEAR(clip->length(), 1.0f, 0.01f);
-    }
+    if (exists) { EXPECT_NEAR(clip->length(), 1.0f, 0.01f); }
     eng::Engine::Frame();
     EXPECT_EQ(clip->loadState(), exists ? State::Loaded : State::Failed);
   }
@@ -127,13 +125,15 @@ void CountLoud(void*, unsigned char* stream, int bytes) {
 // over `n` more loud buffers; the test asserts on what arrived, never on how soon.
 bool LoudBuffersArrive(int n) {
   const int from = g_loudBuffers.load();
-  for (int i = 0; i < 500 && g_loudBuffers.load() < from + n; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  for (int i = 0; i < 500 && g_loudBuffers.load() < from + n; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
   return g_loudBuffers.load() >= from + n;
 }
 
 TEST(AudioStreaming, ALongClipPlaysFromItsFileWithoutBeingDecodedAndStopsWhenStopped) {
   test::Harness h(false);
-  eng::SceneManager::Register(0, "Sound", [](eng::Scene& s) { s.CreateObject("Player").AddComponent<eng::AudioSource>(); });
+  eng::SceneManager::Register(0, "Sound",
+                              [](eng::Scene& s) { s.CreateObject("Player").AddComponent<eng::AudioSource>(); });
   h.Load("Sound");
   // Long enough to be streamed; 22.05 kHz mono, so it is also converted to the device's rate.
   auto song = AudioClip::FromFile(test::WriteTone(h.home() + "/song.wav", 8.0), "song");
@@ -162,7 +162,8 @@ TEST(AudioStreaming, ALongClipPlaysFromItsFileWithoutBeingDecodedAndStopsWhenSto
 // song, a clip, a one-shot or a paused source played again starts it at once and is heard.
 TEST(AudioRest, TheMixerRestsWhileNothingSoundsAndWakesForWhatStarts) {
   test::Harness h(false);
-  eng::SceneManager::Register(0, "Sound", [](eng::Scene& s) { s.CreateObject("Player").AddComponent<eng::AudioSource>(); });
+  eng::SceneManager::Register(0, "Sound",
+                              [](eng::Scene& s) { s.CreateObject("Player").AddComponent<eng::AudioSource>(); });
   h.Load("Sound");
   auto* src = h.Find("Player")->GetComponent<eng::AudioSource>();
   auto song = AudioClip::FromFile(test::WriteTone(h.home() + "/song.wav", 8.0), "song");
@@ -210,7 +211,8 @@ namespace {
 
 TEST(AudioDecodedTune, ALongTuneDecodedWholeIsHeardFromMemoryAndDroppedWhenNoSourceHoldsIt) {
   test::Harness h(false);
-  eng::SceneManager::Register(0, "Tune", [](eng::Scene& s) { s.CreateObject("Player").AddComponent<eng::AudioSource>(); });
+  eng::SceneManager::Register(0, "Tune",
+                              [](eng::Scene& s) { s.CreateObject("Player").AddComponent<eng::AudioSource>(); });
   eng::SceneManager::Register(1, "Quiet", [](eng::Scene& s) { s.CreateObject("Nothing"); });
   h.Load("Tune");
   // Long enough that it would otherwise stream.
@@ -248,7 +250,8 @@ std::string Tone(const std::string& path, double seconds) {
 }
 
 eng::AudioSource* Player(test::Harness& h) {
-  eng::SceneManager::Register(0, "Sound", [](eng::Scene& s) { s.CreateObject("Player").AddComponent<eng::AudioSource>(); });
+  eng::SceneManager::Register(0, "Sound",
+                              [](eng::Scene& s) { s.CreateObject("Player").AddComponent<eng::AudioSource>(); });
   h.Load("Sound");
   return h.Find("Player")->GetComponent<eng::AudioSource>();
 }
@@ -287,9 +290,7 @@ TEST(AudioFromOutside, AClipIsLoadedOnlyOnceItsDecoderGaveSoundAndIsRefusedAtOnc
     EXPECT_EQ(clip->trouble(), c.trouble) << clip->troubleDetail();
     EXPECT_EQ(clip->decoded(), c.decodedWhole);
     EXPECT_NEAR(clip->length(), c.seconds, 0.05);
-    if (c.state == State::Failed) {
-      EXPECT_LE(Audio::DecodedBytes(), held) << "nothing was read into memory";
-    }
+    if (c.state == State::Failed) { EXPECT_LE(Audio::DecodedBytes(), held) << "nothing was read into memory"; }
   }
 }
 
@@ -299,7 +300,8 @@ TEST(AudioFromOutside, AnM4aIsHeardWholeOrStreamed) {
   Audio::SetPostMix(CountLoud, nullptr);
   for (double seconds : {2.0, 6.0}) {
     SCOPED_TRACE(seconds);
-    auto clip = AudioClip::LoadFromURL("file://" + Tone(h.home() + "/tune" + std::to_string(seconds) + ".m4a", seconds));
+    auto clip =
+        AudioClip::LoadFromURL("file://" + Tone(h.home() + "/tune" + std::to_string(seconds) + ".m4a", seconds));
     eng::Engine::Frame();
     ASSERT_EQ(clip->loadState(), State::Loaded) << clip->troubleDetail();
     src->SetClip(clip);

@@ -410,7 +410,7 @@ TEST_F(GuiTest, TextStandsWhereItsAlignmentPutsIt) {
     int col, row;  // 0 left / upper, 1 centre / middle, 2 right / lower
   };
   const Case cases[] = {{A::UpperLeft, 0, 0}, {A::UpperRight, 2, 0}, {A::MiddleCenter, 1, 1},
-                        {A::LowerLeft, 0, 2},  {A::LowerRight, 2, 2}, {A::MiddleRight, 2, 1}};
+                        {A::LowerLeft, 0, 2}, {A::LowerRight, 2, 2}, {A::MiddleRight, 2, 1}};
   const Rect box{100, 300, 400, 100};
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.anchor));
@@ -427,7 +427,8 @@ TEST_F(GuiTest, TextStandsWhereItsAlignmentPutsIt) {
           y0 = std::min(y0, static_cast<float>(y)), y1 = std::max(y1, static_cast<float>(y));
         }
     ASSERT_GT(x1, 0) << "no ink";
-    const float left = x0 - box.x, right = box.x + box.width - 1 - x1, top = y0 - box.y, bottom = box.y + box.height - 1 - y1;
+    const float left = x0 - box.x, right = box.x + box.width - 1 - x1, top = y0 - box.y,
+                bottom = box.y + box.height - 1 - y1;
     if (c.col == 0) { EXPECT_LE(left, 10); }
     if (c.col == 1) { EXPECT_NEAR(left, right, 3); }
     if (c.col == 2) { EXPECT_LE(right, 10); }

@@ -25,7 +25,11 @@ using P = eng::TouchPhase;
 std::string Touches() {
   std::string out;
   for (const eng::Touch& t : eng::Input::touches()) {
-    const char* ph = t.phase == P::Began ? "B" : t.phase == P::Moved ? "M" : t.phase == P::Stationary ? "S" : t.phase == P::Ended ? "E" : "C";
+    const char* ph = t.phase == P::Began        ? "B"
+                     : t.phase == P::Moved      ? "M"
+                     : t.phase == P::Stationary ? "S"
+                     : t.phase == P::Ended      ? "E"
+                                                : "C";
     if (!out.empty()) out += ' ';
     out += std::to_string(t.fingerId) + ":" + ph + "@" + std::to_string(static_cast<int>(t.position.x)) + "," +
            std::to_string(static_cast<int>(t.position.y));
@@ -48,14 +52,21 @@ TEST(InputQueueTest, EachFrameReportsOnePhaseAFingerAndKeepsEveryPress) {
     std::vector<std::string> seen;           // the touch list in each frame
   } cases[] = {
       {"tap in one frame", {{{0, P::Began, 10, 20}, {0, P::Ended, 10, 20}}, {}, {}}, {"0:B@10,20", "0:E@10,20", ""}},
-      {"press, hold, move, lift", {{{0, P::Began, 10, 20}}, {}, {{0, P::Moved, 15, 20}, {0, P::Moved, 30, 25}}, {{0, P::Ended, 30, 25}}, {}},
+      {"press, hold, move, lift",
+       {{{0, P::Began, 10, 20}}, {}, {{0, P::Moved, 15, 20}, {0, P::Moved, 30, 25}}, {{0, P::Ended, 30, 25}}, {}},
        {"0:B@10,20", "0:S@10,20", "0:M@30,25", "0:E@30,25", ""}},
-      {"two quick taps of two fingers", {{{1, P::Began, 1, 1}, {2, P::Began, 2, 2}, {1, P::Ended, 1, 1}, {2, P::Ended, 2, 2}}, {}, {}},
+      {"two quick taps of two fingers",
+       {{{1, P::Began, 1, 1}, {2, P::Began, 2, 2}, {1, P::Ended, 1, 1}, {2, P::Ended, 2, 2}}, {}, {}},
        {"1:B@1,1 2:B@2,2", "1:E@1,1 2:E@2,2", ""}},
-      {"lift and press again in one frame", {{{0, P::Began, 5, 5}}, {{0, P::Ended, 5, 5}, {0, P::Began, 7, 7}}, {}, {{0, P::Ended, 7, 7}}, {}},
+      {"lift and press again in one frame",
+       {{{0, P::Began, 5, 5}}, {{0, P::Ended, 5, 5}, {0, P::Began, 7, 7}}, {}, {{0, P::Ended, 7, 7}}, {}},
        {"0:B@5,5", "0:E@5,5", "0:B@7,7", "0:E@7,7", ""}},
-      {"move after the lift is dropped", {{{0, P::Began, 5, 5}}, {{0, P::Ended, 5, 5}, {0, P::Moved, 9, 9}}, {}}, {"0:B@5,5", "0:E@5,5", ""}},
-      {"a move in the frame of the press keeps the press", {{{0, P::Began, 5, 5}, {0, P::Moved, 8, 5}}, {}}, {"0:B@8,5", "0:S@8,5"}},
+      {"move after the lift is dropped",
+       {{{0, P::Began, 5, 5}}, {{0, P::Ended, 5, 5}, {0, P::Moved, 9, 9}}, {}},
+       {"0:B@5,5", "0:E@5,5", ""}},
+      {"a move in the frame of the press keeps the press",
+       {{{0, P::Began, 5, 5}, {0, P::Moved, 8, 5}}, {}},
+       {"0:B@8,5", "0:S@8,5"}},
       {"lift of a finger that is not down", {{{3, P::Ended, 5, 5}}, {}}, {"", ""}},
   };
   for (const Case& c : cases) {

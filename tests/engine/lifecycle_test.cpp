@@ -153,8 +153,8 @@ TEST_F(LifecycleTest, RoutinesRunToFirstWaitThenResumeOnTheirClock) {
   std::vector<std::string> names;
   for (auto& [n, f] : w->hits) names.push_back(n + "@" + std::to_string(f));
   // 0.5 s after t = 1/60 is frame 31 (31/60 >= 1/60 + 0.5); real time 0.25 s is frame 16
-  EXPECT_EQ(names, (std::vector<std::string>{"before@1", "before@1", "after@2", "next@2", "real@16", "after@31",
-                                             "flag@43"}));
+  EXPECT_EQ(names,
+            (std::vector<std::string>{"before@1", "before@1", "after@2", "next@2", "real@16", "after@31", "flag@43"}));
   EXPECT_EQ(w->RoutineCount(), 0u);
 }
 
@@ -171,7 +171,7 @@ TEST_F(LifecycleTest, TheSceneSaysHowLongItsRoutinesLetTheWindowLoopSleep) {
   w->StartRoutine(w->Wait(2));
   w->StartRoutine(w->Real(0.75));
   EXPECT_NEAR(h.scene().SecondsToNextRoutine(), 0.75, 1e-9);  // the soonest, on its own clock
-  h.Frames(30);  // half a second of both clocks
+  h.Frames(30);                                               // half a second of both clocks
   EXPECT_NEAR(h.scene().SecondsToNextRoutine(), 0.25, 1e-6);
   eng::Time::SetTimeScale(0.5f);  // game time at half speed: a game wait takes twice as long
   h.Frames(15);

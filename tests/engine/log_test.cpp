@@ -71,7 +71,8 @@ TEST(Notices, NoSoundDeviceIsToldOnTheScreen) {
   EXPECT_FALSE(eng::Audio::Init(false, 44100, 1024));
   unsetenv("SDL_AUDIODRIVER");
   bool told = false;
-  for (auto& n : eng::Notices::all()) told = told || (n.id == "audio" && n.text == "No sound: no audio device was found.");
+  for (auto& n : eng::Notices::all())
+    told = told || (n.id == "audio" && n.text == "No sound: no audio device was found.");
   EXPECT_TRUE(told);
   EXPECT_TRUE(h.LoggedContaining("warning: No audio device"));
   eng::Audio::Init(true, 44100, 1024);

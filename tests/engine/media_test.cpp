@@ -20,8 +20,16 @@ namespace fs = std::filesystem;
 eng::Bytes Jpeg(std::vector<std::uint8_t> before, int w, int h) {
   before.insert(before.begin(), {0xFF, 0xD8});
   eng::Bytes b = std::move(before);
-  const std::uint8_t sof[] = {0xFF, 0xC2, 0, 17, 8, static_cast<std::uint8_t>(h >> 8), static_cast<std::uint8_t>(h),
-                              static_cast<std::uint8_t>(w >> 8), static_cast<std::uint8_t>(w), 3};
+  const std::uint8_t sof[] = {0xFF,
+                              0xC2,
+                              0,
+                              17,
+                              8,
+                              static_cast<std::uint8_t>(h >> 8),
+                              static_cast<std::uint8_t>(h),
+                              static_cast<std::uint8_t>(w >> 8),
+                              static_cast<std::uint8_t>(w),
+                              3};
   b.insert(b.end(), std::begin(sof), std::end(sof));
   b.resize(b.size() + 9, 0);
   return b;
@@ -34,10 +42,12 @@ TEST(MeasurePicture, TheSizeComesFromTheHeaderAsTheDecoderTakesIt) {
     bool measured;
     int w, h;
   };
-  const std::vector<std::uint8_t> app1 = {0xFF, 0xE1, 0x00, 0x06, 'E', 'x', 'i', 'f'};  // a segment skipped by its length
+  const std::vector<std::uint8_t> app1 = {0xFF, 0xE1, 0x00, 0x06,
+                                          'E',  'x',  'i',  'f'};   // a segment skipped by its length
   const std::vector<std::uint8_t> junk = {0x12, 0x34, 0xFF, 0xFF};  // stray and fill bytes before the frame
   // An Exif segment holding a thumbnail with a frame header of its own: skipped whole.
-  const std::vector<std::uint8_t> thumb = {0xFF, 0xE1, 0x00, 0x0D, 0xFF, 0xC0, 0x00, 0x11, 0x08, 0x00, 0x78, 0x00, 0xA0, 0x03, 0x00};
+  const std::vector<std::uint8_t> thumb = {0xFF, 0xE1, 0x00, 0x0D, 0xFF, 0xC0, 0x00, 0x11,
+                                           0x08, 0x00, 0x78, 0x00, 0xA0, 0x03, 0x00};
   const Case cases[] = {
       {"a huge PNG", test::HugePng(12000, 12000), true, 12000, 12000},
       {"a small PNG", test::HugePng(3, 2), true, 3, 2},

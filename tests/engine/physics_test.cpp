@@ -13,8 +13,8 @@ TEST(LayersTest, NamesAndNumbersAreFixed) {
   struct Case {
     const char* name;
     int layer;
-  } cases[] = {{"Default", 0},  {"Ignore Raycast", 2}, {"SM01", 8},        {"SM02a", 9},
-               {"SM05", 13},    {"SM01_late01", 14},   {"SM05_late01", 19}, {"MAIN", 20}};
+  } cases[] = {{"Default", 0}, {"Ignore Raycast", 2}, {"SM01", 8},         {"SM02a", 9},
+               {"SM05", 13},   {"SM01_late01", 14},   {"SM05_late01", 19}, {"MAIN", 20}};
   for (const Case& c : cases) {
     EXPECT_EQ(eng::Layers::NameToLayer(c.name), c.layer) << c.name;
     EXPECT_EQ(eng::Layers::LayerToName(c.layer), c.name);
@@ -54,7 +54,8 @@ class CastTest : public ::testing::Test {
     o.layer = layer;
     return o.AddComponent<eng::BoxCollider>(eng::Vec3{}, size);
   }
-  std::vector<std::string> Names(eng::Vec2 screen, float length = 1000, std::uint32_t mask = eng::Layers::kRaycastMask) {
+  std::vector<std::string> Names(eng::Vec2 screen, float length = 1000,
+                                 std::uint32_t mask = eng::Layers::kRaycastMask) {
     std::vector<std::string> out;
     eng::Ray r = eng::Camera::main()->ScreenPointToRay(screen);
     for (auto& hit : eng::Physics::RaycastAll(r, length, mask)) out.push_back(hit.gameObject()->name);

@@ -51,7 +51,8 @@ struct Other {
     sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key = ?1", -1, &st, nullptr);
     sqlite3_bind_text(st, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
     std::string v = "-";
-    if (sqlite3_step(st) == SQLITE_ROW) v = reinterpret_cast<const char*>(sqlite3_column_text(st, 0) ?: (const unsigned char*)"NULL");
+    if (sqlite3_step(st) == SQLITE_ROW)
+      v = reinterpret_cast<const char*>(sqlite3_column_text(st, 0) ?: (const unsigned char*)"NULL");
     sqlite3_finalize(st);
     return v;
   }
@@ -149,8 +150,7 @@ TEST(Prefs, ADamagedStoreIsMovedAsideAndTheRunStartsEmpty) {
   EXPECT_TRUE(h.LoggedContaining("moved aside to"));
   int aside = 0;
   for (auto& e : fs::directory_iterator(h.home() + "/data"))
-    if (e.path().filename().string().find("prefs.sqlite.unreadable-") == 0 &&
-        e.path().extension() != ".sqlite-wal") {
+    if (e.path().filename().string().find("prefs.sqlite.unreadable-") == 0 && e.path().extension() != ".sqlite-wal") {
       ++aside;
       EXPECT_EQ(fs::file_size(e.path()), 4096u);  // moved whole, never deleted
     }
@@ -235,8 +235,10 @@ TEST(Prefs, ADamagedStoreGivesBackEveryRowThatCanStillBeRead) {
     EXPECT_TRUE(Prefs::HasKey("key120")) << "and after it";
     EXPECT_EQ(Prefs::GetString("key3"), std::string(60, 'd'));
     EXPECT_TRUE(h.LoggedContaining("moved aside to"));
-    EXPECT_TRUE(h.LoggedContaining("; " + std::to_string(back) + " settings were read back from it into a fresh store"));
-    EXPECT_EQ(NoticeText(), "Your settings file was damaged: " + std::to_string(back) + " settings were saved from it.");
+    EXPECT_TRUE(
+        h.LoggedContaining("; " + std::to_string(back) + " settings were read back from it into a fresh store"));
+    EXPECT_EQ(NoticeText(),
+              "Your settings file was damaged: " + std::to_string(back) + " settings were saved from it.");
     EXPECT_EQ(MovedAside(h.home()), 1);
     EXPECT_FALSE(fs::exists(db + ".salvage"));
     eng::Engine::Shutdown();
@@ -333,9 +335,7 @@ TEST(Prefs, AKillDuringWritesLosesNothingCommitted) {
       for (int k = 1; k <= 48; ++k) Prefs::SetInt("key" + std::to_string(k), frame);
       Prefs::SetInt("frame", frame);
       eng::Engine::Frame();
-      if (frame == 200) {
-        std::ofstream(home + "/ready") << "1";
-      }
+      if (frame == 200) { std::ofstream(home + "/ready") << "1"; }
     }
   }
   for (int i = 0; i < 2000 && !fs::exists(home + "/ready"); ++i) usleep(5000);
@@ -369,7 +369,8 @@ TEST(Prefs, ALockedStoreIsKeptAndTheChangesAreWrittenWhenItIsFree) {
     Other other(DbPath(h));
     if (rollback) {
       ASSERT_EQ(other.Exec("PRAGMA journal_mode=DELETE; PRAGMA locking_mode=EXCLUSIVE;"
-                           "UPDATE prefs SET value = 2 WHERE key = 'kept'"), SQLITE_OK);  // keeps the lock
+                           "UPDATE prefs SET value = 2 WHERE key = 'kept'"),
+                SQLITE_OK);  // keeps the lock
     } else {
       ASSERT_EQ(other.Exec("BEGIN IMMEDIATE"), SQLITE_OK);
     }

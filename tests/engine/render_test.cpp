@@ -435,7 +435,11 @@ TEST(LetterboxTest, TheLayoutKeepsItsShapeInAnyWindow) {
   struct Case {
     int w, h;
     float scale, x, y;
-  } cases[] = {{1024, 768, 1, 0, 0}, {2048, 1536, 2, 0, 0}, {2048, 768, 1, 512, 0}, {800, 800, 0.78125f, 0, 100}, {0, 0, 1, 0, 0}};
+  } cases[] = {{1024, 768, 1, 0, 0},
+               {2048, 1536, 2, 0, 0},
+               {2048, 768, 1, 512, 0},
+               {800, 800, 0.78125f, 0, 100},
+               {0, 0, 1, 0, 0}};
   for (const Case& c : cases) {
     auto lb = eng::Render::LetterboxFor(c.w, c.h);
     EXPECT_FLOAT_EQ(lb.scale, c.scale) << c.w << "x" << c.h;
@@ -541,7 +545,8 @@ TEST_F(RenderTest, RedrawingOnlyWhatChangedGivesTheFrameAWholeRedrawWould) {
     int diffs = 0;
     for (std::size_t i = 0; i < whole.size(); ++i)
       if (whole[i] != partial[i] && diffs++ < 5)
-        ADD_FAILURE() << "step " << step << " at " << (i % 128) * 8 << "," << (i / 128) * 8 << ": " << std::hex << partial[i] << " vs " << whole[i];
+        ADD_FAILURE() << "step " << step << " at " << (i % 128) * 8 << "," << (i / 128) * 8 << ": " << std::hex
+                      << partial[i] << " vs " << whole[i];
     EXPECT_EQ(diffs, 0) << "step " << step;
   }
 }
@@ -553,7 +558,7 @@ TEST_F(RenderTest, APartOfAPictureIsAllThatIsKeptAndItsWindowsCountInTheWholePic
   ASSERT_TRUE(part);
   EXPECT_NE(part, whole);
   EXPECT_EQ(eng::Texture::Load(path, {0.5f, 0.5f, 0.5f, 0.5f}), part);
-  EXPECT_EQ(part->width(), 64);  // windows still count in the whole sheet
+  EXPECT_EQ(part->width(), 64);   // windows still count in the whole sheet
   EXPECT_EQ(part->part().x, 31);  // a pixel to spare for filtering
   EXPECT_EQ(part->part().y, 0);
   EXPECT_EQ(part->part().w, 33);
@@ -631,9 +636,12 @@ std::string WritePngOfKind(const std::string& path, const PngKind& k) {
 // colours, its see-through pixels, its place.
 TEST_F(RenderTest, APartOfAnyKindOfPngShowsWhatTheWholePictureWouldThere) {
   const PngKind kinds[] = {
-      {"RGB", PNG_COLOR_TYPE_RGB, 8, false, false},          {"RGBA", PNG_COLOR_TYPE_RGBA, 8, false, false},
-      {"RGBA 16-bit", PNG_COLOR_TYPE_RGBA, 16, false, false}, {"palette", PNG_COLOR_TYPE_PALETTE, 8, false, false},
-      {"palette, tRNS", PNG_COLOR_TYPE_PALETTE, 8, false, true}, {"gray and alpha", PNG_COLOR_TYPE_GRAY_ALPHA, 8, false, false},
+      {"RGB", PNG_COLOR_TYPE_RGB, 8, false, false},
+      {"RGBA", PNG_COLOR_TYPE_RGBA, 8, false, false},
+      {"RGBA 16-bit", PNG_COLOR_TYPE_RGBA, 16, false, false},
+      {"palette", PNG_COLOR_TYPE_PALETTE, 8, false, false},
+      {"palette, tRNS", PNG_COLOR_TYPE_PALETTE, 8, false, true},
+      {"gray and alpha", PNG_COLOR_TYPE_GRAY_ALPHA, 8, false, false},
       {"RGBA interlaced", PNG_COLOR_TYPE_RGBA, 8, true, false},
   };
   Quad("behind", {300, 300, 5}, kBlue).size = {400, 400};
@@ -646,7 +654,8 @@ TEST_F(RenderTest, APartOfAnyKindOfPngShowsWhatTheWholePictureWouldThere) {
     // The two bottom quadrants, each kept as a part of its own and drawn 50 x 50 beside
     // the other around (300, 300).
     const eng::Color blue = gray ? eng::Color{0.33f, 0.33f, 0.33f, 1} : kBlue;
-    const eng::Color white = alpha ? eng::Color{0.5f, 0.5f, 1, 1} : eng::Color{1, 1, 1, 1};  // half see-through over blue
+    const eng::Color white =
+        alpha ? eng::Color{0.5f, 0.5f, 1, 1} : eng::Color{1, 1, 1, 1};  // half see-through over blue
     std::vector<eng::MeshRenderer*> quads;
     for (float u : {0.0f, 0.5f}) {
       auto& q = Quad(u == 0 ? "left" : "right", {u == 0 ? 275.0f : 325.0f, 300, 0}, {1, 1, 1, 1});
@@ -699,7 +708,7 @@ TEST_F(RenderTest, APictureNoFrameDrawsLetsItsPixelsGoAndReadsThemAgainWhenShown
   q.material.mainTexture = tex;
   h.Frames(1);
   EXPECT_TRUE(tex->resident());
-  EXPECT_TRUE(Near(Pixel(280, 320), kRed));  // the top-left quadrant
+  EXPECT_TRUE(Near(Pixel(280, 320), kRed));             // the top-left quadrant
   EXPECT_GE(eng::Texture::TotalBytes(), tex->bytes());  // and its 100 x 100 cell
   q.gameObject().SetActive(false);
   h.Frames(60);

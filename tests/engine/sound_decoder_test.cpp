@@ -37,8 +37,8 @@ using eng::SoundTrouble;
 
 struct Heard {
   long frames = 0;
-  long firstLoud = -1;  // the first frame past a tenth of the tone's height
-  double rms = 0;         // over the whole file
+  long firstLoud = -1;            // the first frame past a tenth of the tone's height
+  double rms = 0;                 // over the whole file
   double crossingsPerSecond = 0;  // twice the tone's pitch
 };
 

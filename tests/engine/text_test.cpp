@@ -32,7 +32,9 @@ TEST(Fonts, NextReadsOneCharacterAndStepsOverABadByte) {
     char32_t c;
     std::size_t length;
   } cases[] = {
-      {"A", U'A', 1},         {"\xC3\xA8", U'\u00E8', 2}, {"\xE5\xB0\x8F", U'\u5C0F', 3},
+      {"A", U'A', 1},
+      {"\xC3\xA8", U'\u00E8', 2},
+      {"\xE5\xB0\x8F", U'\u5C0F', 3},
       {"\xF0\x9F\x8E\xB5", U'\U0001F3B5', 4},
       {"\xE5\xB0", 0xFFFD, 1},  // cut short
       {"\x80", 0xFFFD, 1},      // a tail byte alone

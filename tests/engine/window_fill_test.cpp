@@ -110,8 +110,8 @@ class WindowFillTest : public ::testing::Test {
     return nullptr;
   }
   struct Seen {
-    int x, y, w, h;     // where the X server has the window's contents, on the screen
-    int sdlW, sdlH;     // the size SDL draws for
+    int x, y, w, h;  // where the X server has the window's contents, on the screen
+    int sdlW, sdlH;  // the size SDL draws for
     bool viewable;
   };
   Seen Look() {

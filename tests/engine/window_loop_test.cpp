@@ -1,8 +1,8 @@
 // The real window loop (Engine::Run and its event wait) in a window of an X server of
 // its own (Xvfb): a key pressed through the server reaches the scene, the frame it
 // changes is drawn into the window, and the loop ends on a quit.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -217,7 +217,8 @@ TEST(WindowLoop, TheWindowShowsEachFrameWhenOnlyItsChangesAreSent) {
 
   int mismatches = 0;
   for (int step = 0; step < 8 && mismatches == 0; ++step) {
-    walker->transform().localPosition = {150.0f + 97.0f * static_cast<float>(step), 200.0f + 31.0f * static_cast<float>(step % 3), 0};
+    walker->transform().localPosition = {150.0f + 97.0f * static_cast<float>(step),
+                                         200.0f + 31.0f * static_cast<float>(step % 3), 0};
     walker->material.color = {1, 0, 0, 1};
     blinker->material.color = step % 2 ? eng::Color{0, 1, 0, 1} : eng::Color{1, 1, 0, 1};
     eng::Engine::Frame();
@@ -229,7 +230,8 @@ TEST(WindowLoop, TheWindowShowsEachFrameWhenOnlyItsChangesAreSent) {
         eng::Color c;
         ASSERT_TRUE(eng::Render::ReadPixel(x, 767 - y, c));
         const unsigned long frame = (static_cast<unsigned long>(c.r * 255 + 0.5f) << 16) |
-                                    (static_cast<unsigned long>(c.g * 255 + 0.5f) << 8) | static_cast<unsigned long>(c.b * 255 + 0.5f);
+                                    (static_cast<unsigned long>(c.g * 255 + 0.5f) << 8) |
+                                    static_cast<unsigned long>(c.b * 255 + 0.5f);
         const unsigned long shown = XGetPixel(img, x, y) & 0xffffff;
         if (shown != frame && ++mismatches)
           ADD_FAILURE() << "step " << step << " at " << x << "," << y << std::hex << ": the window shows " << shown

@@ -35,8 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   auto decoder = eng::SoundDecoder::Open("/proc/self/fd/" + std::to_string(fd), &error);
   if (!decoder) return 0;
   std::vector<short> block(4096 * static_cast<std::size_t>(decoder->channels()));
-  for (int i = 0; i < 8 && decoder->Read(block.data(), 4096, &error) > 0; ++i) {
-  }
+  for (int i = 0; i < 8 && decoder->Read(block.data(), 4096, &error) > 0; ++i) {}
   if (decoder->Rewind(&error)) decoder->Read(block.data(), 512, &error);
   return 0;
 }

@@ -4,13 +4,13 @@
 // failed entry leaves no side file. Seeds: tests/library/zip_archives/.
 #include <zip.h>
 
+#include <unistd.h>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <set>
 #include <string>
-#include <unistd.h>
 
 #include "engine/log.h"
 #include "library/ZipUtil.h"
@@ -31,9 +31,9 @@ const std::string& Scratch() {
 }
 
 struct Claims {
-  std::uint64_t bytes = 0;           // what every entry says it holds, added up
-  std::set<std::string> lastParts;   // the entries' own last steps
-  std::set<std::string> absolute;    // absolute names that were not there before
+  std::uint64_t bytes = 0;          // what every entry says it holds, added up
+  std::set<std::string> lastParts;  // the entries' own last steps
+  std::set<std::string> absolute;   // absolute names that were not there before
 };
 
 Claims Read(const std::string& zip) {
@@ -76,7 +76,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   ZipUtil::UnZipFileSimple(zip, in + "/e/", "s3cret", true);
 
   std::uint64_t written[128] = {};  // by road: the first letter below box/in
-  for (auto it = fs::recursive_directory_iterator(scratch, ec); it != fs::recursive_directory_iterator(); it.increment(ec)) {
+  for (auto it = fs::recursive_directory_iterator(scratch, ec); it != fs::recursive_directory_iterator();
+       it.increment(ec)) {
     if (ec) break;
     if (it->is_directory(ec) || it->path() == zip) continue;
     const std::string path = it->path().string();

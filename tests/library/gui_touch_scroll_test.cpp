@@ -41,8 +41,8 @@ TEST(GUITouchScroll, TheRowUnderAFingerCountsFromTheTopOfTheList) {
   };
   // The list's top is 30 + 20 = 50 pixels below the screen's top: screen y 718.
   const Case cases[] = {
-      {0, 718, 0},  {0, 669, 0},  {0, 668, 1},  {0, 219, 9},   {0, 218, 10},  // the last row, then none
-      {0, 100, 10}, {75, 718, 1}, {75, 694, 1}, {75, 693, 2},  {0, 740, 0},   // just above the list: cut toward 0
+      {0, 718, 0},  {0, 669, 0},  {0, 668, 1},  {0, 219, 9},  {0, 218, 10},  // the last row, then none
+      {0, 100, 10}, {75, 718, 1}, {75, 694, 1}, {75, 693, 2}, {0, 740, 0},   // just above the list: cut toward 0
       {0, 770, -1},
   };
   for (const Case& c : cases) {

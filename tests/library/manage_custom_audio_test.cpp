@@ -80,7 +80,9 @@ TEST_F(ManageCustomAudio, TitlesAreCutToEighteenCharactersNeverHalfALetter) {
   };
   const Case cases[] = {
       {"Exactly 18 letters", "Exactly 18 letters"},
-      {"Nineteen characters", "Nineteen characte"  "r"},
+      {"Nineteen characters",
+       "Nineteen characte"
+       "r"},
       {"Über den Wolken, ja, ja", "Über den Wolken, j"},
       {"ÄÖÜäöüßÄÖÜäöüßÄÖÜäöüß", "ÄÖÜäöüßÄÖÜäöüßÄÖÜä"},
       {"Two\nlines", "Two lines"},
@@ -158,12 +160,9 @@ TEST_F(ManageCustomAudio, DeleteRemovesOnlyAChosenSongAndLowersTheTotalOnlyThen)
     int total, totalAfter;
   };
   const Case cases[] = {
-      {"the chosen song", 25, 25, 3, 2},
-      {"the chosen song in the last slot", 47, 47, 3, 2},
-      {"a total at 0 stays 0", 25, 25, 0, 0},
-      {"nothing chosen", 25, 0, 3, 3},
-      {"an empty slot", 25, 30, 3, 3},
-      {"a slot that is none", 25, 99, 3, 3},
+      {"the chosen song", 25, 25, 3, 2},      {"the chosen song in the last slot", 47, 47, 3, 2},
+      {"a total at 0 stays 0", 25, 25, 0, 0}, {"nothing chosen", 25, 0, 3, 3},
+      {"an empty slot", 25, 30, 3, 3},        {"a slot that is none", 25, 99, 3, 3},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -185,9 +184,7 @@ TEST_F(ManageCustomAudio, DeleteRemovesOnlyAChosenSongAndLowersTheTotalOnlyThen)
     EXPECT_EQ(Prefs::HasKey("CustomSong25Title"), !deletes);
     EXPECT_EQ(Prefs::HasKey("CustomSong25Path"), !deletes);
     EXPECT_EQ(Prefs::HasKey("FileToDelete"), deletes);
-    if (deletes) {
-      EXPECT_EQ(Prefs::GetString("FileToDelete"), "Zed.mp3");
-    }
+    if (deletes) { EXPECT_EQ(Prefs::GetString("FileToDelete"), "Zed.mp3"); }
   }
 }
 

@@ -183,7 +183,8 @@ TEST_F(Recorder, AnEmptyTakeOrAFailedWriteFilesNoSlot) {
   fs::create_directories(h.home() + "/ozrik-media-an");
   std::ofstream(h.home() + "/ozrik-media-an/Songs") << "in the way";
   screen.Take(20);
-  EXPECT_TRUE(h.LoggedContaining("error: The recording " + h.home() + "/ozrik-media-an/Songs/Quick.wav was not written"));
+  EXPECT_TRUE(
+      h.LoggedContaining("error: The recording " + h.home() + "/ozrik-media-an/Songs/Quick.wav was not written"));
   EXPECT_EQ(screen.Text("RecorderMessage"), "The recording could not be saved. It can be heard, but it is not kept.");
   EXPECT_FALSE(Prefs::HasKey("RecordedSong24Title"));
   EXPECT_FALSE(Prefs::HasKey("RecordedSongTotal"));
@@ -237,7 +238,8 @@ TEST_F(Recorder, ATotalOutOfStepFilesIntoTheFirstFreeSlotAndNeverOverASong) {
   screen.Name("No Room");
   screen.Take(10);
   EXPECT_FALSE(fs::exists(songs + "No Room.wav"));
-  EXPECT_EQ(screen.Text("RecorderMessage"), "All 24 places for recordings are taken. Delete one on Recorded Songs first.");
+  EXPECT_EQ(screen.Text("RecorderMessage"),
+            "All 24 places for recordings are taken. Delete one on Recorded Songs first.");
   EXPECT_EQ(screen.Text("Instructions"), "\"No Room\" was not saved. Touch Record to try again.");
   EXPECT_EQ(Prefs::GetInt("RecordedSongTotal"), 3);
 }

@@ -55,7 +55,8 @@ TEST(RecordingFiles, LongTitlesGiveNamesThatPlayAndDelete) {
       EXPECT_EQ(file.substr(stem.size()), ".wav");
       EXPECT_EQ(title.compare(0, stem.size(), stem), 0) << "the title's own start";
       EXPECT_EQ(stem.size() % std::strlen(ch), 0u) << "never half a character";
-      EXPECT_GE(stem.size() + std::strlen(ch), std::min<std::size_t>(title.size(), 197)) << "cut no shorter than needed";
+      EXPECT_GE(stem.size() + std::strlen(ch), std::min<std::size_t>(title.size(), 197))
+          << "cut no shorter than needed";
       std::ofstream(sg::RecordingsFolder() + file) << "RIFF";
       std::string path, error;
       ASSERT_EQ(sg::DeleteRecordingFile(file, path, error), sg::DeleteResult::Deleted);
@@ -69,7 +70,8 @@ TEST(RecordingFiles, LongTitlesGiveNamesThatPlayAndDelete) {
   std::ofstream(sg::RecordingsFolder() + earlier) << "RIFF";
   std::string path, error;
   EXPECT_EQ(sg::DeleteRecordingFile(earlier, path, error), sg::DeleteResult::Deleted);
-  for (const char* unsafe : {"../x.wav", "a/b.wav", ".wav", " x.wav", "x\n.wav"}) EXPECT_FALSE(sg::IsRecordingFileName(unsafe)) << unsafe;
+  for (const char* unsafe : {"../x.wav", "a/b.wav", ".wav", " x.wav", "x\n.wav"})
+    EXPECT_FALSE(sg::IsRecordingFileName(unsafe)) << unsafe;
 }
 
 }  // namespace

@@ -61,9 +61,11 @@ TEST_F(SongNameLabels, ATitleOfMoreThanThirtyCharactersIsALongOne) {
     std::string title;
     bool big;
   };
-  const Case cases[] = {{std::string(30, 'x'), false}, {std::string(31, 'x'), true},
+  const Case cases[] = {{std::string(30, 'x'), false},
+                        {std::string(31, 'x'), true},
                         {"Über den Wolken über den Wolken", true},  // 31 characters, 33 bytes
-                        {"Ärger über Öl und Äpfel zu Weih", true}, {"Ärger über Öl und Äpfel zu Wei", false}};
+                        {"Ärger über Öl und Äpfel zu Weih", true},
+                        {"Ärger über Öl und Äpfel zu Wei", false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.title);
     Prefs::SetString("SongTitleForGUI", c.title);

@@ -68,9 +68,7 @@ TEST(SongPickerFiling, SongsGoToTheNextSlotUpToTheLastAndNeverOverAnother) {
   EXPECT_EQ(sg::FileCustomSong(24, "z.mp3", "z", &path), 47);
   // A total out of step with the slots (naming no slot, or one that holds a song): the
   // songs there stay, the new one takes the first free slot.
-  const struct {
-    int total, slot;
-  } outOfStep[] = {{25, 25}, {40, 26}, {0, 27}, {-3, 28}, {1, 29}, {24, 30}};
+  const struct { int total, slot; } outOfStep[] = {{25, 25}, {40, 26}, {0, 27}, {-3, 28}, {1, 29}, {24, 30}};
   for (const auto& c : outOfStep) {
     SCOPED_TRACE(c.total);
     h.ClearLog();
@@ -182,16 +180,11 @@ TEST_F(SongPickerScene, OnlyARegularFileOfTheMusicFolderIsFiled) {
   };
   const Case cases[] = {
       {music + "/in-link.mp3", true},  // a link to a song of the folder: the path as picked
-      {music + "/Sub/in.mp3", true},
-      {outside + "/secret.mp3", false},
-      {music + "/../elsewhere/secret.mp3", false},
-      {music + "/out.mp3", false},   // a link leading out
-      {"/dev/zero", false},
-      {music + "/zero.mp3", false},  // a link to a device
-      {music + "/pipe.mp3", false},  // a FIFO would hang the decoder
-      {music + "/Sub", false},
-      {music + "/none.mp3", false},
-      {"Music/a.mp3", false},  // not absolute
+      {music + "/Sub/in.mp3", true},  {outside + "/secret.mp3", false}, {music + "/../elsewhere/secret.mp3", false},
+      {music + "/out.mp3", false},                                   // a link leading out
+      {"/dev/zero", false},           {music + "/zero.mp3", false},  // a link to a device
+      {music + "/pipe.mp3", false},                                  // a FIFO would hang the decoder
+      {music + "/Sub", false},        {music + "/none.mp3", false},     {"Music/a.mp3", false},  // not absolute
       {music + "2/a.mp3", false},  // a sibling folder named like it
   };
   fs::create_directories(music + "2");
@@ -208,9 +201,7 @@ TEST_F(SongPickerScene, OnlyARegularFileOfTheMusicFolderIsFiled) {
     EXPECT_EQ(Prefs::HasKey("CustomSongTotal"), c.filed);
     EXPECT_EQ(h.scene().name(), c.filed ? "ManageCustomAudio" : "SongPicker");
     EXPECT_EQ(h.LoggedContaining("Music picker answer ignored: " + c.path), !c.filed);
-    if (c.filed) {
-      EXPECT_EQ(Prefs::GetString("CustomSong24Path"), c.path);
-    }
+    if (c.filed) { EXPECT_EQ(Prefs::GetString("CustomSong24Path"), c.path); }
   }
 }
 

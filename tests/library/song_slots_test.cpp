@@ -48,10 +48,10 @@ TEST(SongSlots, CustomSongsCloseUpSortedByTitleWithTheirPaths) {
   ASSERT_EQ(songs.size(), 4u);
   // culture-aware: case and accents do not put "Émile" after "Zed"
   EXPECT_EQ(Slots(SlotFamily::Custom), (std::map<int, std::string>{{24, "abc/abc.mp3//music/abc.mp3"},
-                                                                    {25, "Abc/Abc2.mp3/-"},
-                                                                    {26, "Émile/e.mp3//music/e.mp3"},
-                                                                    {27, "Zed/Zed.mp3//music/zed.mp3"},
-                                                                    {40, "-/orphan/-"}}));
+                                                                   {25, "Abc/Abc2.mp3/-"},
+                                                                   {26, "Émile/e.mp3//music/e.mp3"},
+                                                                   {27, "Zed/Zed.mp3//music/zed.mp3"},
+                                                                   {40, "-/orphan/-"}}));
   EXPECT_TRUE(h.Logged("mySongTitleArray Count = 4"));
 }
 
@@ -66,10 +66,10 @@ TEST(SongSlots, RecordedSongsKeepSlotOrderWhenUnsortedAndTheirOwnFiles) {
   Put(SlotFamily::Recorded, 28, "Song", "Song(1).wav");  // same title: both kept
   sg::CompactSongSlots(SlotFamily::Recorded, true);
   EXPECT_EQ(Slots(SlotFamily::Recorded), (std::map<int, std::string>{{24, "A/A.wav/-"},
-                                                                      {25, "B/B.wav/-"},
-                                                                      {26, "Song/Song.wav/-"},
-                                                                      {27, "Song/Song(1).wav/-"},
-                                                                      {28, "Song 2/Song 2.wav/-"}}));
+                                                                     {25, "B/B.wav/-"},
+                                                                     {26, "Song/Song.wav/-"},
+                                                                     {27, "Song/Song(1).wav/-"},
+                                                                     {28, "Song 2/Song 2.wav/-"}}));
 }
 
 TEST(SongSlots, TotalsAreNotRecounted) {
@@ -87,8 +87,8 @@ TEST(SongSlots, TheSelectedSongMovesWithItsSlotOrIsClearedWhenGone) {
     const char* what;
     SlotFamily family;
     int whichLevel;
-    std::vector<int> slots;  // where songs are, in order
-    int selected, chosen;    // "TrackSelectedKey", "ChoosenTrack"
+    std::vector<int> slots;          // where songs are, in order
+    int selected, chosen;            // "TrackSelectedKey", "ChoosenTrack"
     int selectedAfter, chosenAfter;  // -1: key cleared
     bool titleKept;
   };
@@ -130,9 +130,16 @@ TEST(SongSlotTexts, CutsCountLettersAndLineBreaksBecomeSpaces) {
     const char* cut;
   };
   const Cut cuts[] = {
-      {"abcdef", 3, "abc"},       {"ab", 5, "ab"},          {"", 2, ""},
-      {"Zoë's", 3, "Zoë"},        {"ÄÖÜ", 2, "ÄÖ"},         {"日本語の歌", 2, "日本"},
-      {"🎵🎶x", 1, "🎵"},          {"a\xff" "bc", 2, "a\xff"},  // a stray byte counts as one
+      {"abcdef", 3, "abc"},
+      {"ab", 5, "ab"},
+      {"", 2, ""},
+      {"Zoë's", 3, "Zoë"},
+      {"ÄÖÜ", 2, "ÄÖ"},
+      {"日本語の歌", 2, "日本"},
+      {"🎵🎶x", 1, "🎵"},
+      {"a\xff"
+       "bc",
+       2, "a\xff"},             // a stray byte counts as one
       {"\xe2\x82", 1, "\xe2"},  // a sequence cut short by the end
   };
   for (const Cut& c : cuts) EXPECT_EQ(sg::CutToCharacters(c.text, c.count), c.cut) << c.text;

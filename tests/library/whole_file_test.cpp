@@ -38,7 +38,7 @@ struct Writer {
   const char* name;
   fs::path file;
   std::string oldBytes;
-  std::function<bool()> write;          // true when it says it wrote
+  std::function<bool()> write;  // true when it says it wrote
   std::function<bool(const std::string&)> isNew;
 };
 
@@ -71,8 +71,10 @@ void CheckEveryStep(const Writer& w) {
     test::FailAtStep(k, [&] { said = w.write(); });
     EXPECT_EQ(Bytes(w.file), said ? Bytes(w.file) : w.oldBytes);
     EXPECT_FALSE(said) << "every step here is before the file is in place";
-    EXPECT_EQ(Others(w.file.parent_path(), w.file.filename().string()), std::vector<std::string>{}) << "nothing beside it";
-    std::printf("fail-point %s %zu %-24s %s, on disk: old\n", w.name, k + 1, steps[k].c_str(), said ? "written" : "not written");
+    EXPECT_EQ(Others(w.file.parent_path(), w.file.filename().string()), std::vector<std::string>{})
+        << "nothing beside it";
+    std::printf("fail-point %s %zu %-24s %s, on disk: old\n", w.name, k + 1, steps[k].c_str(),
+                said ? "written" : "not written");
   }
 }
 
@@ -98,8 +100,8 @@ TEST(WholeFile, AStopOrAFailureAtEveryStepLeavesTheOldFileOrTheNew) {
   CheckEveryStep({"picture", png, "old picture",
                   [&] {
                     bool ok = false;
-                    plugin.SaveFile(png.string(), sg::Tolvane::Bytes(picture.begin(), picture.end()), sg::Tolvane::FolderLocations::Storage,
-                                    [&](bool s) { ok = s; });
+                    plugin.SaveFile(png.string(), sg::Tolvane::Bytes(picture.begin(), picture.end()),
+                                    sg::Tolvane::FolderLocations::Storage, [&](bool s) { ok = s; });
                     return ok;
                   },
                   [&](const std::string& b) { return b == picture; }});
@@ -113,7 +115,8 @@ TEST(WholeFile, SideFilesGoAtStartButNotThoseOfThisRunNorOtherFiles) {
     std::ofstream(f / name) << "x";
   fs::create_symlink(f / "keep.wav", f / "link.part");
   const auto past = fs::file_time_type::clock::now() - std::chrono::hours(1);
-  for (const char* name : {"a.wav.part", ".part-x1Y2z3", "keep.wav", "keep.part.wav"}) fs::last_write_time(f / name, past);
+  for (const char* name : {"a.wav.part", ".part-x1Y2z3", "keep.wav", "keep.part.wav"})
+    fs::last_write_time(f / name, past);
   const auto runStart = fs::file_time_type::clock::now() - std::chrono::minutes(1);
   EXPECT_EQ(sg::RemoveStaleSideFiles(f.string(), {".part"}, runStart), 2);
   EXPECT_FALSE(fs::exists(f / "a.wav.part"));
@@ -132,7 +135,8 @@ TEST(WholeFile, ASecondCopyWritesAndDeletesNoPicture) {
   eng::Platform::SetOwnsDataFolderForTests(false);
   sg::Tolvane::StreamPluginBase plugin;
   int answers = 0;
-  plugin.SaveFile(png.string(), sg::Tolvane::Bytes{1, 2, 3}, sg::Tolvane::FolderLocations::Storage, [&](bool ok) { answers += !ok; });
+  plugin.SaveFile(png.string(), sg::Tolvane::Bytes{1, 2, 3}, sg::Tolvane::FolderLocations::Storage,
+                  [&](bool ok) { answers += !ok; });
   plugin.DeleteFile(png.string(), sg::Tolvane::FolderLocations::Storage, [&](bool ok) { answers += !ok; });
   auto clip = eng::AudioClip::Create("take", 100, 1, 44100);
   const bool recorded = sg::SavWav::Save(h.home() + "/ozrik-media-an/Songs/Take.wav", *clip);

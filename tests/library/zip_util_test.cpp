@@ -90,7 +90,7 @@ std::string ReadEntry(const std::string& path, const std::string& name, const ch
   } else {
     out = zip_error_code_zip(zip_get_error(z)) == ZIP_ER_WRONGPASSWD ? "(wrong password)"
           : zip_error_code_zip(zip_get_error(z)) == ZIP_ER_NOPASSWD  ? "(no password)"
-                                                                      : "(cannot open)";
+                                                                     : "(cannot open)";
   }
   zip_discard(z);
   return out;
@@ -202,7 +202,8 @@ TEST_F(ZipTest, APackedFolderKeepsPathsBelowItAndUnpacksAsItWas) {
 }
 
 TEST_F(ZipTest, TheArchiveBeingWrittenIsNeverPackedIntoItself) {
-  for (const std::string& spelling : {folder + "/photos.zip", folder + "/./photos.zip", folder + "/sub/../photos.zip"}) {
+  for (const std::string& spelling :
+       {folder + "/photos.zip", folder + "/./photos.zip", folder + "/sub/../photos.zip"}) {
     SCOPED_TRACE(spelling);
     ASSERT_TRUE(ZipUtil::CreateSample(spelling, "", folder));  // the second time over an archive already there
     EXPECT_EQ(EntryNames(folder + "/photos.zip"),
@@ -228,7 +229,8 @@ TEST_F(ZipTest, OurPasswordArchivesOpenInLibzipWithThatPasswordOnly) {
   zip_discard(z);
   EXPECT_EQ(ReadEntry(zip, "other/b.txt", "s3cret"), "in other");
   // The check byte lets one wrong password in 256 through; the checksum stops it then.
-  EXPECT_TRUE(ReadEntry(zip, "other/b.txt", "guess") == "(wrong password)" || ReadEntry(zip, "other/b.txt", "guess") == "(damaged)");
+  EXPECT_TRUE(ReadEntry(zip, "other/b.txt", "guess") == "(wrong password)" ||
+              ReadEntry(zip, "other/b.txt", "guess") == "(damaged)");
   EXPECT_EQ(ReadEntry(zip, "other/b.txt", nullptr), "(no password)");
   ASSERT_TRUE(ZipUtil::UnZipFiles(zip, root + "/right", "s3cret", false));
   EXPECT_EQ(Read(root + "/right/other/deep/c.txt"), "deep");
@@ -289,15 +291,22 @@ TEST_F(ZipTest, ArchivesOfTheSystemsZipComeOutOnEveryRoad) {
     bool archiveDeleted;
   };
   const std::vector<Case> cases = {
-      {"UnZipFiles", [](auto& zip, auto& out) { return ZipUtil::UnZipFiles(zip, out, "s3cret", true); },
-       {"out/a.txt", "out/sub/b.txt", "out/docs/readme.txt", "out/photo.bin"}, true},
-      {"UnZipFileSimple", [](auto& zip, auto& out) { return ZipUtil::UnZipFileSimple(zip, out + "/", "s3cret", true); },
-       {"out/a.txt", "out/sub/b.txt", "out/docs/readme.txt", "out/photo.bin"}, true},
+      {"UnZipFiles",
+       [](auto& zip, auto& out) { return ZipUtil::UnZipFiles(zip, out, "s3cret", true); },
+       {"out/a.txt", "out/sub/b.txt", "out/docs/readme.txt", "out/photo.bin"},
+       true},
+      {"UnZipFileSimple",
+       [](auto& zip, auto& out) { return ZipUtil::UnZipFileSimple(zip, out + "/", "s3cret", true); },
+       {"out/a.txt", "out/sub/b.txt", "out/docs/readme.txt", "out/photo.bin"},
+       true},
       {"UnZipFileSimple, no separator",
        [](auto& zip, auto& out) { return ZipUtil::UnZipFileSimple(zip, out, "s3cret", false); },
-       {"outa.txt", "outsub/b.txt", "outdocs/readme.txt", "outphoto.bin"}, false},
-      {"ExtractZipFile", [](auto& zip, auto& out) { return ZipUtil::ExtractZipFile(zip, "s3cret", out); },
-       {"out/a.txt", "out/setup.ini", "out/b.txt", "out/readme.txt", "out/photo.bin"}, false},
+       {"outa.txt", "outsub/b.txt", "outdocs/readme.txt", "outphoto.bin"},
+       false},
+      {"ExtractZipFile",
+       [](auto& zip, auto& out) { return ZipUtil::ExtractZipFile(zip, "s3cret", out); },
+       {"out/a.txt", "out/setup.ini", "out/b.txt", "out/readme.txt", "out/photo.bin"},
+       false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.road);
@@ -307,8 +316,10 @@ TEST_F(ZipTest, ArchivesOfTheSystemsZipComeOutOnEveryRoad) {
     ASSERT_TRUE(c.unpack(zip, box + "/out"));
     EXPECT_EQ(FilesBelow(box), c.written);
     EXPECT_EQ(fs::exists(zip), !c.archiveDeleted);
-    const std::string readme = *std::find_if(c.written.begin(), c.written.end(), [](auto& f) { return f.find("readme") != std::string::npos; });
-    const std::string photo = *std::find_if(c.written.begin(), c.written.end(), [](auto& f) { return f.find("photo") != std::string::npos; });
+    const std::string readme = *std::find_if(c.written.begin(), c.written.end(),
+                                             [](auto& f) { return f.find("readme") != std::string::npos; });
+    const std::string photo =
+        *std::find_if(c.written.begin(), c.written.end(), [](auto& f) { return f.find("photo") != std::string::npos; });
     EXPECT_EQ(Read(box + "/" + readme), kReadMe) << "deflated";
     EXPECT_EQ(Read(box + "/" + photo), "stored as it is\n") << "stored";
     Write(box + "/fresh", "");
@@ -318,7 +329,8 @@ TEST_F(ZipTest, ArchivesOfTheSystemsZipComeOutOnEveryRoad) {
   // From memory: no password there, so the plain twin; folder entries become folders.
   const std::vector<std::uint8_t> bytes = Bytes(kArchives + "/plain.zip");
   ASSERT_TRUE(ZipUtil::GetViaZipInput(bytes, root + "/memory"));
-  EXPECT_EQ(FilesBelow(root + "/memory"), (std::set<std::string>{"a.txt", "setup.ini", "sub/b.txt", "docs/readme.txt", "photo.bin"}));
+  EXPECT_EQ(FilesBelow(root + "/memory"),
+            (std::set<std::string>{"a.txt", "setup.ini", "sub/b.txt", "docs/readme.txt", "photo.bin"}));
   EXPECT_EQ(Read(root + "/memory/docs/readme.txt"), kReadMe);
   EXPECT_EQ(Read(root + "/memory/sub/b.txt"), "in sub\n");
   EXPECT_FALSE(ZipUtil::GetViaZipInput(Bytes(kArchives + "/locked.zip"), root + "/memory-locked"));
@@ -329,7 +341,8 @@ TEST_F(ZipTest, AWrongOrMissingPasswordWritesNothingAndKeepsTheArchive) {
   using Unpack = std::function<bool(const std::string&, const std::string&, const std::string&)>;
   const std::pair<const char*, Unpack> roads[] = {
       {"UnZipFiles", [](auto& zip, auto& out, auto& pw) { return ZipUtil::UnZipFiles(zip, out, pw, true); }},
-      {"UnZipFileSimple", [](auto& zip, auto& out, auto& pw) { return ZipUtil::UnZipFileSimple(zip, out + "/", pw, true); }},
+      {"UnZipFileSimple",
+       [](auto& zip, auto& out, auto& pw) { return ZipUtil::UnZipFileSimple(zip, out + "/", pw, true); }},
       {"ExtractZipFile", [](auto& zip, auto& out, auto& pw) { return ZipUtil::ExtractZipFile(zip, pw, out); }},
   };
   const std::string zip = Copy("locked.zip");
@@ -386,15 +399,20 @@ TEST_F(ZipTest, EntriesThatLeadOutsideAreRefusedOnEveryRoadAndTheArchiveIsKept) 
   const std::vector<std::uint8_t> bytes = Bytes(zip);
   // "C:" is an ordinary folder name here: that entry stays inside.
   const std::vector<Case> cases = {
-      {"UnZipFiles", [&](auto& out) { return ZipUtil::UnZipFiles(zip, out, "", true); },
+      {"UnZipFiles",
+       [&](auto& out) { return ZipUtil::UnZipFiles(zip, out, "", true); },
        {"out/C:/evil4.txt", "out/docs/readme.txt"}},
-      {"UnZipFileSimple", [&](auto& out) { return ZipUtil::UnZipFileSimple(zip, out + "/", "", true); },
+      {"UnZipFileSimple",
+       [&](auto& out) { return ZipUtil::UnZipFileSimple(zip, out + "/", "", true); },
        {"out/C:/evil4.txt", "out/docs/readme.txt"}},
-      {"UnZipFileSimple, no separator", [&](auto& out) { return ZipUtil::UnZipFileSimple(zip, out, "", true); },
+      {"UnZipFileSimple, no separator",
+       [&](auto& out) { return ZipUtil::UnZipFileSimple(zip, out, "", true); },
        {"outC:/evil4.txt", "outdocs/readme.txt"}},
-      {"GetViaZipInput", [&](auto& out) { return ZipUtil::GetViaZipInput(bytes, out); },
+      {"GetViaZipInput",
+       [&](auto& out) { return ZipUtil::GetViaZipInput(bytes, out); },
        {"out/C:/evil4.txt", "out/config.ini.bak", "out/docs/readme.txt"}},
-      {"ExtractZipFile", [&](auto& out) { return ZipUtil::ExtractZipFile(zip, "", out); },
+      {"ExtractZipFile",
+       [&](auto& out) { return ZipUtil::ExtractZipFile(zip, "", out); },
        {"out/config.ini.bak", "out/evil4.txt", "out/readme.txt"}},
   };
   for (const Case& c : cases) {
@@ -426,8 +444,9 @@ TEST_F(ZipTest, BombsAreRefusedWithALineAndLeaveNothingBehind) {
 
   // Many honest entries, each small, that add up past any sensible total: the sizes in
   // the central directory say 400 MB from 8 MB each.
-  MakeZip(root + "/total.zip", {{"1.bin", "x"}, {"2.bin", "x"}, {"3.bin", "x"}, {"4.bin", "x"}, {"5.bin", "x"},
-                                {"6.bin", "x"}, {"7.bin", "x"}});
+  MakeZip(
+      root + "/total.zip",
+      {{"1.bin", "x"}, {"2.bin", "x"}, {"3.bin", "x"}, {"4.bin", "x"}, {"5.bin", "x"}, {"6.bin", "x"}, {"7.bin", "x"}});
   std::vector<std::uint8_t> total = Bytes(root + "/total.zip");
   for (const auto& record : CentralRecords(total)) {
     Put32(total, record.first + 20, 8'000'000);
@@ -468,7 +487,8 @@ TEST_F(ZipTest, BombsAreRefusedWithALineAndLeaveNothingBehind) {
   std::ofstream(zip, std::ios::binary).write(reinterpret_cast<const char*>(liar.data()), liar.size());
   h.ClearLog();
   EXPECT_FALSE(ZipUtil::UnZipFiles(zip, root + "/liar", "", true));
-  EXPECT_TRUE(h.LoggedContaining("error: Unzip: the entry zeros.bin did not come out: it holds more than its header says"));
+  EXPECT_TRUE(
+      h.LoggedContaining("error: Unzip: the entry zeros.bin did not come out: it holds more than its header says"));
   EXPECT_TRUE(FilesBelow(root + "/liar").empty()) << "no side file left";
   EXPECT_TRUE(fs::exists(zip));
 

@@ -243,7 +243,8 @@ TEST_F(PlaylistButtons, TheOlderDeleteButtonRemovesOnlyWhatIsThere) {
     Prefs::DeleteAll();
     StoreCustomEntries(c.stored);
     Entries before;
-    for (int k = 1; k <= c.stored; ++k) before.push_back({"Custom " + std::to_string(k), "custom" + std::to_string(k) + ".mp3"});
+    for (int k = 1; k <= c.stored; ++k)
+      before.push_back({"Custom " + std::to_string(k), "custom" + std::to_string(k) + ".mp3"});
     h.Load("OlderDelete");
     h.Frames(1);
     h.ClearLog();

@@ -57,9 +57,7 @@ TEST_F(PlaylistEditors, ThePresetTableRunsInAlphabeticalTrackOrder) {
     const auto i = static_cast<std::size_t>(k - 1);
     EXPECT_FALSE(titles[i].empty());
     EXPECT_EQ(CreatePlaylistPresetManager::presetSongName[i], std::to_string(k - 1));
-    if (k > 1) {
-      EXPECT_EQ(root->compareUTF8(titles[i - 1], titles[i], err), UCOL_LESS);
-    }
+    if (k > 1) { EXPECT_EQ(root->compareUTF8(titles[i - 1], titles[i], err), UCOL_LESS); }
     auto* b = h.Find("PresetSong" + std::to_string(k))->GetComponent<sg::PresetPlaylistSongButton>();
     EXPECT_EQ(b->songTitle, titles[i]);
     EXPECT_EQ(b->songName, std::to_string(k - 1));

@@ -98,9 +98,14 @@ TEST_F(PlaylistFiles, EveryTypedNameIsSavedAsOneFileNameInThePlaylistFolder) {
     std::string typed;
     const char* keeps;  // what the stem keeps of it; nullptr: nothing, the default stem
   };
-  const Case cases[] = {{"../x", "x"},         {"a/b", "b"},         {"..", nullptr},
-                        {"", nullptr},         {".", nullptr},       {"tab\there\nnul", "here"},
-                        {std::string("x\0y", 3), "y"}, {longName, "aaaaaaaa"}};
+  const Case cases[] = {{"../x", "x"},
+                        {"a/b", "b"},
+                        {"..", nullptr},
+                        {"", nullptr},
+                        {".", nullptr},
+                        {"tab\there\nnul", "here"},
+                        {std::string("x\0y", 3), "y"},
+                        {longName, "aaaaaaaa"}};
   Playlist({{"Jingle Bells", "8"}});
   for (const Case& c : cases) {
     SCOPED_TRACE("typed \"" + c.typed + "\"");
@@ -132,9 +137,12 @@ TEST_F(PlaylistFiles, EveryTypedNameIsSavedAsOneFileNameInThePlaylistFolder) {
 // UTF-8 as typed, no byte-order mark, "\n" after every line, a line break in a title a
 // space; the name file holds the track numbers and slot names in the same order.
 TEST_F(PlaylistFiles, APlaylistIsSavedAsTwoLineAlignedFiles) {
-  Playlist({{"Frère Jacques", "5"}, {"Grandma's\nLullaby", "Grandma's Lullaby.wav"}, {"Über den Wolken", "wolken.ogg"}});
+  Playlist(
+      {{"Frère Jacques", "5"}, {"Grandma's\nLullaby", "Grandma's Lullaby.wav"}, {"Über den Wolken", "wolken.ogg"}});
   ASSERT_TRUE(Save("Monday"));
-  EXPECT_EQ(Bytes(Folder() / "Monday_title.txt"), "Fr\xC3\xA8re Jacques\nGrandma's Lullaby\n\xC3\x9C" "ber den Wolken\n");
+  EXPECT_EQ(Bytes(Folder() / "Monday_title.txt"),
+            "Fr\xC3\xA8re Jacques\nGrandma's Lullaby\n\xC3\x9C"
+            "ber den Wolken\n");
   EXPECT_EQ(Bytes(Folder() / "Monday_name.txt"), "5\nGrandma's Lullaby.wav\nwolken.ogg\n");
   EXPECT_EQ(Prefs::GetString("HasPlaylist"), "True");
   EXPECT_FALSE(Prefs::HasKey("PlaylistName"));
@@ -247,8 +255,12 @@ std::vector<std::string> SaveSteps(const PairOnDisk& pair, const std::vector<std
 TEST_F(PlaylistFiles, AStopAtAnyStepOfASaveLeavesTheOldPairOrTheNewAfterTheNextStart) {
   const std::vector<std::string> titles = {"Yankee Doodle", "La Bamba"}, names = {"23", "labamba.ogg"};
   for (const bool replacing : {true, false}) {
-    PairOnDisk pair{Folder(), "Monday", replacing ? "Jingle Bells\nOde to Joy\n" : "", replacing ? "8\n13\n" : "",
-                    "Yankee Doodle\nLa Bamba\n", "23\nlabamba.ogg\n"};
+    PairOnDisk pair{Folder(),
+                    "Monday",
+                    replacing ? "Jingle Bells\nOde to Joy\n" : "",
+                    replacing ? "8\n13\n" : "",
+                    "Yankee Doodle\nLa Bamba\n",
+                    "23\nlabamba.ogg\n"};
     const std::vector<std::string> steps = SaveSteps(pair, titles, names);
     ASSERT_GE(steps.size(), 8u);
     for (std::size_t k = 0; k < steps.size(); ++k) {
@@ -266,8 +278,9 @@ TEST_F(PlaylistFiles, AStopAtAnyStepOfASaveLeavesTheOldPairOrTheNewAfterTheNextS
       const std::string started = pair.State();
       EXPECT_EQ(started, marked ? "new" : (stopped == "new" ? "new" : (replacing ? "old" : "none")));
       EXPECT_EQ(pair.SideFiles(), std::vector<std::string>{});
-      std::printf("kill-point %s %zu %-28s on disk: %-4s%s  after the next start: %s\n", replacing ? "replace" : "first",
-                  k + 1, steps[k].c_str(), stopped.c_str(), marked ? " (marked)" : "", started.c_str());
+      std::printf("kill-point %s %zu %-28s on disk: %-4s%s  after the next start: %s\n",
+                  replacing ? "replace" : "first", k + 1, steps[k].c_str(), stopped.c_str(), marked ? " (marked)" : "",
+                  started.c_str());
     }
   }
 }
@@ -276,7 +289,7 @@ TEST_F(PlaylistFiles, AStopAtAnyStepOfASaveLeavesTheOldPairOrTheNewAfterTheNextS
 // it says it saved and the new pair is there; nothing is left for the next start.
 TEST_F(PlaylistFiles, AFailedStepOfASaveKeepsTheOldPairOrSavedTheNew) {
   const std::vector<std::string> titles = {"Yankee Doodle", "La Bamba"}, names = {"23", "labamba.ogg"};
-  PairOnDisk pair{Folder(), "Monday", "Jingle Bells\nOde to Joy\n", "8\n13\n", "Yankee Doodle\nLa Bamba\n",
+  PairOnDisk pair{Folder(),           "Monday", "Jingle Bells\nOde to Joy\n", "8\n13\n", "Yankee Doodle\nLa Bamba\n",
                   "23\nlabamba.ogg\n"};
   const std::vector<std::string> steps = SaveSteps(pair, titles, names);
   for (std::size_t k = 0; k < steps.size(); ++k) {
@@ -304,8 +317,7 @@ TEST_F(PlaylistFiles, TheSavedPlaylistsAreTheStemsOfTheTitleFilesInTitleOrder) {
     Write(Folder() / f, "");
   fs::create_directories(Folder() / "Folder_title.txt");
   PlayListManager::GetAllTextFileNames(Folder().string());
-  EXPECT_EQ(PlayListManager::arrTextFileNames,
-            (std::vector<std::string>{"a_title.txt", "Monday", "Tuesday", "Zoë"}));
+  EXPECT_EQ(PlayListManager::arrTextFileNames, (std::vector<std::string>{"a_title.txt", "Monday", "Tuesday", "Zoë"}));
   PlayListManager::GetAllTextFileNames((Folder() / "none").string());  // no such folder: nothing more
   EXPECT_EQ(PlayListManager::arrTextFileNames.size(), 4u);
 }
@@ -486,7 +498,8 @@ TEST_F(PlaylistFiles, ASecondCopyWritesNoPlaylistFile) {
   h.Frames(1);
   eng::Platform::SetOwnsDataFolderForTests(true);
   EXPECT_FALSE(saved);
-  EXPECT_EQ(PlayListManager::lastError, "This app is already open in another window, so playlists can't be saved here.");
+  EXPECT_EQ(PlayListManager::lastError,
+            "This app is already open in another window, so playlists can't be saved here.");
   EXPECT_EQ(FilesUnder(Folder()), (std::set<std::string>{"Monday_title.txt", "Monday_name.txt"}));
   EXPECT_FALSE(fs::exists(fs::path(h.home()) / "Playlist1.txt"));
   EXPECT_EQ(Bytes(Folder() / "Monday_title.txt"), "A\nB\n");

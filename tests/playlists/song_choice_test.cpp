@@ -69,7 +69,8 @@ TEST_F(SongChoice, ThePresetEntriesCarryTheTitlesOfTheSongsThatPlay) {
 }
 
 TEST_F(SongChoice, TheTitleShownIsTheChosenSongsOrTheDefaultSongs) {
-  for (const char* screen : {"ChooseSongSwitchPlayPreset", "ChooseSongSwitchPlayCustom", "ChooseSongSwitchPlayRecorded"}) {
+  for (const char* screen :
+       {"ChooseSongSwitchPlayPreset", "ChooseSongSwitchPlayCustom", "ChooseSongSwitchPlayRecorded"}) {
     SCOPED_TRACE(screen);
     Prefs::DeleteKey("SongTitleForGUI");
     Open(screen);
@@ -121,7 +122,8 @@ TEST_F(SongChoice, SlotEntriesStandForTheirSlotsAndEmptySlotsLeaveGaps) {
 }
 
 TEST_F(SongChoice, TwentyFourRecordedSongsAreAllShown) {
-  for (int n = 24; n <= 47; ++n) Prefs::SetString("RecordedSong" + std::to_string(n) + "Title", "Take " + std::to_string(n));
+  for (int n = 24; n <= 47; ++n)
+    Prefs::SetString("RecordedSong" + std::to_string(n) + "Title", "Take " + std::to_string(n));
   Open("ChooseSongSwitchPlayRecorded");
   for (int k = 1; k <= 24; ++k) {
     EXPECT_TRUE(Shown(k)) << k;

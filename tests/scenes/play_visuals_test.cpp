@@ -84,7 +84,8 @@ TEST_F(PlayVisualsTest, EachGroupIsDrawnWhereItStandsAndHiddenBeforeTheFirstRewa
       for (int i = -3; i <= 3; ++i)
         for (int j = -3; j <= 3; ++j) {
           eng::Color c;
-          eng::Render::ReadPixel(static_cast<int>(p.x + i * glue->width / 8), static_cast<int>(p.y + j * glue->height / 8), c);
+          eng::Render::ReadPixel(static_cast<int>(p.x + i * glue->width / 8),
+                                 static_cast<int>(p.y + j * glue->height / 8), c);
           out.push_back(c);
         }
     };

@@ -36,7 +36,8 @@ class PlaygroundTest : public ::testing::Test {
   static void Touch(eng::TouchPhase phase, eng::Vec2 at = {512, 384}) { eng::Input::QueueTouch(0, phase, at); }
   std::vector<std::string> ActiveSwitches(test::Harness& h) {
     std::vector<std::string> out;
-    for (const char* n : {"SwitchTimed", "SwitchScanByList", "SwitchReleaseTimed", "SwitchMomentary", "SwitchUserChoosesSong"})
+    for (const char* n :
+         {"SwitchTimed", "SwitchScanByList", "SwitchReleaseTimed", "SwitchMomentary", "SwitchUserChoosesSong"})
       if (h.Find(n)->activeSelf()) out.push_back(n);
     return out;
   }
@@ -51,10 +52,10 @@ TEST_F(PlaygroundTest, ShowsTheSwitchOfTheStoredMode) {
     bool scan;
     const char* shown;
   };
-  const Case cases[] = {{4, 0, false, "SwitchTimed"},         {4, 2, false, "SwitchReleaseTimed"},
-                        {3, 0, false, "SwitchMomentary"},     {2, 0, false, "SwitchUserChoosesSong"},
-                        {2, 0, true, "SwitchScanByList"},     {2, 2, true, "SwitchScanByList"},
-                        {2, 2, false, "SwitchReleaseTimed"},  {0, 0, false, "SwitchTimed"}};
+  const Case cases[] = {{4, 0, false, "SwitchTimed"},        {4, 2, false, "SwitchReleaseTimed"},
+                        {3, 0, false, "SwitchMomentary"},    {2, 0, false, "SwitchUserChoosesSong"},
+                        {2, 0, true, "SwitchScanByList"},    {2, 2, true, "SwitchScanByList"},
+                        {2, 2, false, "SwitchReleaseTimed"}, {0, 0, false, "SwitchTimed"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.shown);
     test::Harness h;
@@ -132,9 +133,9 @@ TEST_F(PlaygroundTest, AKeyAndATouchInOneFrameAreOnePressInEveryPlayMode) {
     const char* name;
     int mode, gameState;
     bool switchAttached;
-    double settle;       // seconds before the press: past the mode's automatic start
+    double settle;         // seconds before the press: past the mode's automatic start
     const char* reaction;  // the log line of one press
-    int before;          // that line's count before the press
+    int before;            // that line's count before the press
   };
   const Case cases[] = {
       {"user chooses song", 2, 0, false, 0.5, "PLAYRANDOMSONG", 1},
@@ -161,9 +162,7 @@ TEST_F(PlaygroundTest, AKeyAndATouchInOneFrameAreOnePressInEveryPlayMode) {
     Touch(eng::TouchPhase::Ended);
     h.Seconds(6);  // long enough for a release switch's own report to come, were it due
     EXPECT_EQ(h.CountLogged(c.reaction), c.before + 1);
-    if (c.mode == 2) {
-      EXPECT_EQ(GameManager::currentPlaylistSong, 2);
-    }
+    if (c.mode == 2) { EXPECT_EQ(GameManager::currentPlaylistSong, 2); }
   }
 }
 

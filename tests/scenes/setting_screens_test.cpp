@@ -35,10 +35,17 @@ using eng::Prefs;
 using sg::GameManager;
 
 // The screens this work put controls on, and what each holds that a finger meets.
-const char* const kSettingScreens[] = {"TimedSwitchPlay",  "MomentarySwitchPlay", "SwitchUserChoosesSong",
-                                       "ChooseSongSwitchPlayPreset", "ChooseSongSwitchPlayCustom", "SwitchOptions",
-                                       "PlayOptions",      "RepetitivePlay",      "_TestSwitch",
-                                       "SwitchKeyTest",    "SwitchKeyEvents"};
+const char* const kSettingScreens[] = {"TimedSwitchPlay",
+                                       "MomentarySwitchPlay",
+                                       "SwitchUserChoosesSong",
+                                       "ChooseSongSwitchPlayPreset",
+                                       "ChooseSongSwitchPlayCustom",
+                                       "SwitchOptions",
+                                       "PlayOptions",
+                                       "RepetitivePlay",
+                                       "_TestSwitch",
+                                       "SwitchKeyTest",
+                                       "SwitchKeyEvents"};
 
 class SettingScreens : public test::AppTest {
  protected:

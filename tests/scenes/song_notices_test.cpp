@@ -60,8 +60,10 @@ Box TextBox(eng::TextMesh& t) {
   const eng::Vec2 size = t.drawnSize();
   const int a = static_cast<int>(t.anchor);
   const eng::Vec3 at = t.transform().position();
-  return Around(t.gameObject(), {at.x + static_cast<float>(1 - a % 3) * size.x / 2, at.y + static_cast<float>(a / 3 - 1) * size.y / 2, 0},
-                size.x, size.y, "text \"" + t.text + "\" of");
+  return Around(
+      t.gameObject(),
+      {at.x + static_cast<float>(1 - a % 3) * size.x / 2, at.y + static_cast<float>(a / 3 - 1) * size.y / 2, 0}, size.x,
+      size.y, "text \"" + t.text + "\" of");
 }
 
 // What the last frame showed of the screen itself, the notices apart: its controls (their
@@ -70,7 +72,8 @@ std::vector<Box> ScreenContents(const eng::Scene& s) {
   std::vector<Box> out;
   for (const auto& o : s.objects()) {
     if (!o->activeInHierarchy() || OnTheBoard(*o)) continue;
-    if (auto* c = o->GetComponent<eng::BoxCollider>()) out.push_back(Around(*o, c->worldCenter(), c->size.x, c->size.y, "control"));
+    if (auto* c = o->GetComponent<eng::BoxCollider>())
+      out.push_back(Around(*o, c->worldCenter(), c->size.x, c->size.y, "control"));
     if (auto* m = o->GetComponent<eng::MeshRenderer>(); m && m->enabled() && m->size.x < eng::Platform::kScreenWidth)
       out.push_back(Around(*o, o->transform().position(), m->size.x, m->size.y, "picture"));
   }
@@ -159,7 +162,8 @@ class SongNotices : public test::AppTest {
 // [SECTION] SongNotices
 
 TEST_F(SongNotices, EachScreenThatPlaysASongFromOutsideSaysWhenItCannotAndForgetsItWhenLeft) {
-  static constexpr const char* kLongTitle = "Twinkle Twinkle Little Star, sung by Mia_and_the_whole_of_class_3 at the summer fair";
+  static constexpr const char* kLongTitle =
+      "Twinkle Twinkle Little Star, sung by Mia_and_the_whole_of_class_3 at the summer fair";
   const std::string missingSong = "This song can't be played: its file \"Gone Song.wav\" is missing.";
   const std::string missingTake = "This song can't be played: its file \"Gone Take.wav\" is missing.";
   struct Case {

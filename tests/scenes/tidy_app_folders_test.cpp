@@ -62,10 +62,10 @@ TEST(TidyAppFolders, FinishesCutSavesAndRemovesOldSideFilesOnly) {
   const auto runStart = fs::file_time_type::clock::now() - std::chrono::minutes(1);
   Lay(home);
   sg::TidyAppFolders(runStart);
-  EXPECT_EQ(Files(home), (std::set<std::string>{"ozrik-media/Mon_title.txt", "ozrik-media/Mon_name.txt",
-                                                 "ozrik-media/Tue_title.txt", "ozrik-media/Tue_name.txt",
-                                                 "ozrik-media-an/Songs/Take.wav", "ozrik-media-an/Photos/My+Dog.png",
-                                                 "ozrik-media-an/Songs/Now.wav.part"}));
+  EXPECT_EQ(Files(home),
+            (std::set<std::string>{"ozrik-media/Mon_title.txt", "ozrik-media/Mon_name.txt", "ozrik-media/Tue_title.txt",
+                                   "ozrik-media/Tue_name.txt", "ozrik-media-an/Songs/Take.wav",
+                                   "ozrik-media-an/Photos/My+Dog.png", "ozrik-media-an/Songs/Now.wav.part"}));
   EXPECT_EQ(Bytes(home / "ozrik-media/Mon_name.txt"), "2\n") << "the marked save is finished";
   EXPECT_EQ(Bytes(home / "ozrik-media/Tue_title.txt"), "Old B\n") << "the unmarked one is undone";
   EXPECT_TRUE(h.Logged("The playlist save of " + (home / "ozrik-media/Mon_title.txt").string() +

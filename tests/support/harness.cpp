@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <sndfile.h>
+#include <cstdlib>
 
 #include <cmath>
 #include <filesystem>
@@ -11,8 +11,8 @@
 
 #include "app/names.h"
 #include "engine/input.h"
-#include "engine/physics.h"
 #include "engine/loop.h"
+#include "engine/physics.h"
 #include "engine/platform.h"
 #include "engine/time.h"
 #include "scenes/Scenes.h"

@@ -54,8 +54,8 @@ inline std::vector<std::uint8_t> HugePng(std::uint32_t width, std::uint32_t heig
   auto huffman = [&](std::uint32_t code, int count) {  // Huffman codes go MSB first
     for (int i = count - 1; i >= 0; --i) emit((code >> i) & 1, 1);
   };
-  emit(1, 1);  // the last block
-  emit(1, 2);  // fixed codes
+  emit(1, 1);        // the last block
+  emit(1, 2);        // fixed codes
   huffman(0x30, 8);  // a literal 0
   std::uint64_t left = raw - 1;
   for (; left >= 258; left -= 258) {

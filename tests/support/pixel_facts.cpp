@@ -34,7 +34,9 @@ namespace {
 struct Picture {
   int w = 0, h = 0;
   std::vector<std::uint32_t> rgb;  // 0xRRGGBB, row by row
-  std::uint32_t at(int x, int y) const { return rgb[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)]; }
+  std::uint32_t at(int x, int y) const {
+    return rgb[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)];
+  }
 };
 
 bool Load(const std::string& path, Picture& out) {
@@ -47,7 +49,8 @@ bool Load(const std::string& path, Picture& out) {
   out.h = s->h;
   out.rgb.resize(static_cast<std::size_t>(s->w) * static_cast<std::size_t>(s->h));
   for (int y = 0; y < s->h; ++y) {
-    const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(s->pixels) + y * s->pitch);
+    const auto* row =
+        reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(s->pixels) + y * s->pitch);
     for (int x = 0; x < s->w; ++x) out.rgb[static_cast<std::size_t>(y * s->w + x)] = row[x] & 0xffffff;
   }
   SDL_FreeSurface(s);

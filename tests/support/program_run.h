@@ -72,8 +72,8 @@ struct StagedProgram {
     const fs::path module = from / "libsg_media_av.so";
     if (fs::exists(module) && !place(module, dir + "/libsg_media_av.so")) return;
     std::error_code ec;
-    for (auto it = fs::recursive_directory_iterator(dir + "/assets", ec); !ec && it != fs::recursive_directory_iterator();
-         it.increment(ec))
+    for (auto it = fs::recursive_directory_iterator(dir + "/assets", ec);
+         !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
       if (it->is_directory()) chmod(it->path().c_str(), 0755);
     program = dir + "/switchgroove";
     assets = dir + "/assets";

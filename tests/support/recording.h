@@ -1,9 +1,9 @@
 // For the recording tests: a capture file for SDL's disk audio driver, so the real
 // capture path runs without a sound card, and touches on screen objects.
 #pragma once
+#include <unistd.h>
 #include <cmath>
 #include <cstdlib>
-#include <unistd.h>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -22,7 +22,8 @@ inline std::string CaptureFilePath(const std::string& tag) {
 // Raw 32-bit float mono samples, as the microphone asks for them.
 inline void WriteCaptureFile(const std::string& path, const std::vector<float>& samples) {
   std::ofstream out(path, std::ios::binary);
-  out.write(reinterpret_cast<const char*>(samples.data()), static_cast<std::streamsize>(samples.size() * sizeof(float)));
+  out.write(reinterpret_cast<const char*>(samples.data()),
+            static_cast<std::streamsize>(samples.size() * sizeof(float)));
 }
 // A sine tone of `hz` at `amplitude`, 44100 samples a second.
 inline std::vector<float> Tone(double seconds, double hz = 440, double amplitude = 0.5) {

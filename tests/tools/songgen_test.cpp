@@ -189,8 +189,8 @@ TEST(ShippedNoteTables, LongMelodyNotesSitOnTheirChord) {
       if (c->root < 0) continue;
       bool fits = std::any_of(c->intervals.begin(), c->intervals.end(),
                               [&](int iv) { return (c->root + iv) % 12 == n.pitch % 12; });
-      EXPECT_TRUE(fits) << e.file << ":" << n.line << ": held note " << n.pitch << " clashes with chord "
-                        << c->name << " (line " << c->line << ")";
+      EXPECT_TRUE(fits) << e.file << ":" << n.line << ": held note " << n.pitch << " clashes with chord " << c->name
+                        << " (line " << c->line << ")";
     }
   }
 }
@@ -262,9 +262,11 @@ TEST(NoteTableParser, ReadsPickupsDotsTriplesAndChordLengths) {
   EXPECT_EQ(t.leadPrograms, (std::vector<int>{12, 13}));
   EXPECT_EQ(t.bassProgram, -1);
   EXPECT_EQ(t.style, Style::Waltz);
-  struct Want { int tick, length, pitch; };
-  const std::vector<Want> want = {{0, 48, 67},  {48, 72, 72},  {120, 24, 74}, {144, 48, 76}, {192, 16, 70},
-                                  {208, 16, 70}, {224, 16, 70}, {240, 72, 72},  {312, 24, -1}, {336, 96, 72}};
+  struct Want {
+    int tick, length, pitch;
+  };
+  const std::vector<Want> want = {{0, 48, 67},   {48, 72, 72},  {120, 24, 74}, {144, 48, 76}, {192, 16, 70},
+                                  {208, 16, 70}, {224, 16, 70}, {240, 72, 72}, {312, 24, -1}, {336, 96, 72}};
   ASSERT_EQ(t.melody.size(), want.size());
   for (std::size_t i = 0; i < want.size(); ++i) {
     EXPECT_EQ(t.melody[i].tick, want[i].tick) << i;
@@ -312,14 +314,18 @@ TEST(ManifestParser, RejectsBadLinesAndNamesTheLine) {
 
 TEST(Arranger, FillsTheTargetLengthAndLeavesNoNoteHanging) {
   const std::vector<std::pair<const char*, std::string>> tunes = {
-      {"4/4 with drums", "tempo 120\nmeter 4/4\nlead 13 14\ncomp 1\nbass 33\ndrums light\n"
-                         "mel C5 D5 E5 C5 | G5:w |\nchd C | G7 |\n"},
-      {"6/8 with pickup", "tempo 132\nmeter 6/8\npickup e\nlead 13\ncomp 25\nbass 33\ndrums light\n"
-                          "mel G4 | C5:q C5 C5:q D5 | E5:q. C5:q |\nchd r:e | C | C:q. C:q |\n"},
-      {"arpeggio, no bass", "tempo 80\nmeter 3/4\nlead 11\ncomp 47\nbass 0\nstyle arpeggio\n"
-                            "mel E5:h. | C5:h. |\nchd C | C |\n"},
-      {"sustain, fixed passes", "tempo 100\nmeter 4/4\npasses 3\nlead 1\ncomp 49\nbass 33\nstyle sustain\n"
-                                "mel C5:w | D5:w | E5:w | F5:w | G5:w |\nchd C | G:h F:h | C | F | C |\n"},
+      {"4/4 with drums",
+       "tempo 120\nmeter 4/4\nlead 13 14\ncomp 1\nbass 33\ndrums light\n"
+       "mel C5 D5 E5 C5 | G5:w |\nchd C | G7 |\n"},
+      {"6/8 with pickup",
+       "tempo 132\nmeter 6/8\npickup e\nlead 13\ncomp 25\nbass 33\ndrums light\n"
+       "mel G4 | C5:q C5 C5:q D5 | E5:q. C5:q |\nchd r:e | C | C:q. C:q |\n"},
+      {"arpeggio, no bass",
+       "tempo 80\nmeter 3/4\nlead 11\ncomp 47\nbass 0\nstyle arpeggio\n"
+       "mel E5:h. | C5:h. |\nchd C | C |\n"},
+      {"sustain, fixed passes",
+       "tempo 100\nmeter 4/4\npasses 3\nlead 1\ncomp 49\nbass 33\nstyle sustain\n"
+       "mel C5:w | D5:w | E5:w | F5:w | G5:w |\nchd C | G:h F:h | C | F | C |\n"},
   };
   for (const auto& [what, text] : tunes) {
     SCOPED_TRACE(what);
@@ -330,9 +336,7 @@ TEST(Arranger, FillsTheTargetLengthAndLeavesNoNoteHanging) {
     ASSERT_TRUE(arrange(r.tune, a, err)) << err;
     EXPECT_GE(a.seconds, kMinSeconds);
     EXPECT_LE(a.seconds, kMaxSeconds + kTailSeconds);
-    if (r.tune.passes) {
-      EXPECT_EQ(a.passes, r.tune.passes);
-    }
+    if (r.tune.passes) { EXPECT_EQ(a.passes, r.tune.passes); }
     std::map<std::pair<int, int>, int> sounding;
     std::int64_t prev = 0;
     std::set<int> channels;

@@ -11,9 +11,9 @@
 namespace sg::art {
 
 struct DancerFrame {
-    int index;     // 0..frames-1
-    int frames;
-    double phase;  // index / frames, so a periodic pose loops seamlessly
+  int index;  // 0..frames-1
+  int frames;
+  double phase;  // index / frames, so a periodic pose loops seamlessly
 };
 
 using DancerDrawFn = void (*)(const Pen&, const DancerFrame&);
@@ -39,10 +39,10 @@ bool writeSwitch(const std::string& path, bool pressed);
 
 // One button look: a rounded slab with a label or a small picture.
 struct ButtonFaceArt {
-    const char* label;
-    cells::Art art;
-    unsigned colour;  // 0xRRGGBB
-    bool pressed;     // darker, pushed into its shadow
+  const char* label;
+  cells::Art art;
+  unsigned colour;  // 0xRRGGBB
+  bool pressed;     // darker, pushed into its shadow
 };
 // Draws a button filling the cell rectangle (pixels, y down), clear of its edges.
 void drawButtonFace(cairo_t* cr, double x, double y, double w, double h, const ButtonFaceArt& face);

@@ -14,23 +14,22 @@ cairo_status_t writePng(cairo_surface_t* s, const std::string& path);
 
 // A picture being drawn: a clear ARGB32 image of w x h pixels and its cairo context.
 class Canvas {
-public:
-    Canvas(int w, int h)
-        : s_(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h)), cr_(cairo_create(s_)) {}
-    ~Canvas() {
-        cairo_destroy(cr_);
-        cairo_surface_destroy(s_);
-    }
-    Canvas(const Canvas&) = delete;
-    Canvas& operator=(const Canvas&) = delete;
-    cairo_t* cr() const { return cr_; }
-    cairo_surface_t* surface() const { return s_; }
-    // Whether the image could be made at all (a huge one cannot).
-    bool ok() const { return cairo_surface_status(s_) == CAIRO_STATUS_SUCCESS; }
+ public:
+  Canvas(int w, int h) : s_(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h)), cr_(cairo_create(s_)) {}
+  ~Canvas() {
+    cairo_destroy(cr_);
+    cairo_surface_destroy(s_);
+  }
+  Canvas(const Canvas&) = delete;
+  Canvas& operator=(const Canvas&) = delete;
+  cairo_t* cr() const { return cr_; }
+  cairo_surface_t* surface() const { return s_; }
+  // Whether the image could be made at all (a huge one cannot).
+  bool ok() const { return cairo_surface_status(s_) == CAIRO_STATUS_SUCCESS; }
 
-private:
-    cairo_surface_t* s_;
-    cairo_t* cr_;
+ private:
+  cairo_surface_t* s_;
+  cairo_t* cr_;
 };
 
 // Writes what was drawn as a PNG (writePng); a failed drawing or write is said on stderr

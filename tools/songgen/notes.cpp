@@ -105,9 +105,7 @@ bool parseDuration(std::string_view s, int unit, int& ticks, std::string& err) {
       case 'q': t = kTicksPerQuarter; break;
       case 'e': t = kTicksPerQuarter / 2; break;
       case 's': t = kTicksPerQuarter / 4; break;
-      default:
-        err = "bad duration " + quoted(s) + " (use w h q e s, optionally followed by . or t)";
-        return false;
+      default: err = "bad duration " + quoted(s) + " (use w h q e s, optionally followed by . or t)"; return false;
     }
     if (term.size() == 2) {
       if (term[1] == '.') t = t * 3 / 2;
@@ -129,8 +127,13 @@ bool parsePitch(std::string_view s, int& key) {
   if (s.size() < 2 || s[0] < 'A' || s[0] > 'G') return false;
   int pc = kLetter[s[0] - 'A'];
   std::size_t i = 1;
-  if (s[i] == '#') { ++pc; ++i; }
-  else if (s[i] == 'b') { --pc; ++i; }
+  if (s[i] == '#') {
+    ++pc;
+    ++i;
+  } else if (s[i] == 'b') {
+    --pc;
+    ++i;
+  }
   if (i + 1 != s.size() || s[i] < '0' || s[i] > '9') return false;
   key = (s[i] - '0' + 1) * 12 + pc;
   return true;
@@ -145,9 +148,8 @@ struct ChordKind {
 
 const std::vector<ChordKind>& chordKinds() {
   static const std::vector<ChordKind> kinds = {
-      {"", {0, 4, 7}},        {"m", {0, 3, 7}},         {"7", {0, 4, 7, 10}},
-      {"m7", {0, 3, 7, 10}},  {"maj7", {0, 4, 7, 11}},  {"6", {0, 4, 7, 9}},
-      {"dim", {0, 3, 6}},     {"aug", {0, 4, 8}},       {"sus4", {0, 5, 7}},
+      {"", {0, 4, 7}},     {"m", {0, 3, 7}},   {"7", {0, 4, 7, 10}}, {"m7", {0, 3, 7, 10}}, {"maj7", {0, 4, 7, 11}},
+      {"6", {0, 4, 7, 9}}, {"dim", {0, 3, 6}}, {"aug", {0, 4, 8}},   {"sus4", {0, 5, 7}},
   };
   return kinds;
 }
@@ -157,8 +159,13 @@ bool parseChordSymbol(std::string_view s, Chord& c) {
   if (s.empty() || s[0] < 'A' || s[0] > 'G') return false;
   int pc = kLetter[s[0] - 'A'];
   std::size_t i = 1;
-  if (i < s.size() && s[i] == '#') { ++pc; ++i; }
-  else if (i < s.size() && s[i] == 'b') { --pc; ++i; }
+  if (i < s.size() && s[i] == '#') {
+    ++pc;
+    ++i;
+  } else if (i < s.size() && s[i] == 'b') {
+    --pc;
+    ++i;
+  }
   std::string_view suffix = s.substr(i);
   for (const auto& k : chordKinds()) {
     if (k.suffix == suffix) {
@@ -251,8 +258,7 @@ class Parser {
 
     auto needArgs = [&](std::size_t n) {
       if (args.size() != n) {
-        fail(line, "'" + std::string(key) + "' takes " + std::to_string(n) + " value" +
-                       (n == 1 ? "" : "s"));
+        fail(line, "'" + std::string(key) + "' takes " + std::to_string(n) + " value" + (n == 1 ? "" : "s"));
         return false;
       }
       return true;
@@ -287,8 +293,12 @@ class Parser {
       if (!once(line, key) || !beforeMusic(line, key) || !needArgs(1)) return;
       std::string err;
       int v = 0;
-      if (!parseDuration(args[0], unit_, v, err) || v <= 0) fail(line, "unit: " + (err.empty() ? "must not be 0" : err));
-      else { unit_ = v; unitGiven_ = true; }
+      if (!parseDuration(args[0], unit_, v, err) || v <= 0)
+        fail(line, "unit: " + (err.empty() ? "must not be 0" : err));
+      else {
+        unit_ = v;
+        unitGiven_ = true;
+      }
     } else if (key == "pickup") {
       if (!once(line, key) || !beforeMusic(line, key) || !needArgs(1)) return;
       std::string err;
@@ -311,12 +321,18 @@ class Parser {
       program(line, key, args[0], true, key == "comp" ? t.compProgram : t.bassProgram);
     } else if (key == "style") {
       if (!once(line, key) || !needArgs(1)) return;
-      static const std::map<std::string_view, Style> styles = {
-          {"oompah", Style::OomPah}, {"waltz", Style::Waltz}, {"lilt", Style::Lilt},
-          {"arpeggio", Style::Arpeggio}, {"sustain", Style::Sustain}};
+      static const std::map<std::string_view, Style> styles = {{"oompah", Style::OomPah},
+                                                               {"waltz", Style::Waltz},
+                                                               {"lilt", Style::Lilt},
+                                                               {"arpeggio", Style::Arpeggio},
+                                                               {"sustain", Style::Sustain}};
       auto it = styles.find(args[0]);
-      if (it == styles.end()) fail(line, "style " + quoted(args[0]) + " must be oompah, waltz, lilt, arpeggio or sustain");
-      else { t.style = it->second; styleGiven_ = true; }
+      if (it == styles.end())
+        fail(line, "style " + quoted(args[0]) + " must be oompah, waltz, lilt, arpeggio or sustain");
+      else {
+        t.style = it->second;
+        styleGiven_ = true;
+      }
     } else if (key == "drums") {
       if (!once(line, key) || !needArgs(1)) return;
       if (args[0] == "light") t.drums = true;
@@ -333,8 +349,9 @@ class Parser {
       if (!parseInt(args[0], v) || v < -12 || v > 12) fail(line, "transpose " + quoted(args[0]) + " must be -12..12");
       else transpose_ = v;
     } else {
-      fail(line, "unknown keyword " + quoted(key) +
-                     " (expected tempo, meter, unit, pickup, lead, comp, bass, style, drums, passes, transpose, mel or chd)");
+      fail(line,
+           "unknown keyword " + quoted(key) +
+               " (expected tempo, meter, unit, pickup, lead, comp, bass, style, drums, passes, transpose, mel or chd)");
     }
   }
 
@@ -374,15 +391,27 @@ class Parser {
 
   void melodyLine(int line, const std::vector<std::string_view>& args) {
     for (auto tok : args) {
-      if (tok == "|") { barLine(line, mel_); continue; }
+      if (tok == "|") {
+        barLine(line, mel_);
+        continue;
+      }
       flushPending(mel_);
       std::string_view head, dur;
-      if (!splitToken(tok, head, dur)) { fail(line, "mel: " + quoted(tok) + " has ':' but no duration"); continue; }
+      if (!splitToken(tok, head, dur)) {
+        fail(line, "mel: " + quoted(tok) + " has ':' but no duration");
+        continue;
+      }
       Note n;
       n.line = line;
       std::string err;
-      if (!parseDuration(dur, unit_, n.length, err)) { fail(line, "mel: " + err); continue; }
-      if (n.length <= 0) { fail(line, "mel: " + quoted(tok) + " has no length"); continue; }
+      if (!parseDuration(dur, unit_, n.length, err)) {
+        fail(line, "mel: " + err);
+        continue;
+      }
+      if (n.length <= 0) {
+        fail(line, "mel: " + quoted(tok) + " has no length");
+        continue;
+      }
       if (head == "r") {
         n.pitch = -1;
       } else {
@@ -400,22 +429,37 @@ class Parser {
       }
       n.tick = mel_.pos;
       mel_.pos += n.length;
-      if (mel_.pos > kMaxTicks) { fail(line, "mel: the tune is far too long"); return; }
+      if (mel_.pos > kMaxTicks) {
+        fail(line, "mel: the tune is far too long");
+        return;
+      }
       result_.tune.melody.push_back(n);
     }
   }
 
   void chordLine(int line, const std::vector<std::string_view>& args) {
     for (auto tok : args) {
-      if (tok == "|") { barLine(line, chd_); continue; }
+      if (tok == "|") {
+        barLine(line, chd_);
+        continue;
+      }
       flushPending(chd_);
       std::string_view head, dur;
-      if (!splitToken(tok, head, dur)) { fail(line, "chd: " + quoted(tok) + " has ':' but no duration"); continue; }
+      if (!splitToken(tok, head, dur)) {
+        fail(line, "chd: " + quoted(tok) + " has ':' but no duration");
+        continue;
+      }
       Chord c;
       c.line = line;
       std::string err;
-      if (!parseDuration(dur, result_.tune.barTicks, c.length, err)) { fail(line, "chd: " + err); continue; }
-      if (c.length <= 0) { fail(line, "chd: " + quoted(tok) + " has no length"); continue; }
+      if (!parseDuration(dur, result_.tune.barTicks, c.length, err)) {
+        fail(line, "chd: " + err);
+        continue;
+      }
+      if (c.length <= 0) {
+        fail(line, "chd: " + quoted(tok) + " has no length");
+        continue;
+      }
       if (head == "r") {
         c.root = -1;
         c.name = "r";
@@ -427,7 +471,10 @@ class Parser {
       }
       c.tick = chd_.pos;
       chd_.pos += c.length;
-      if (chd_.pos > kMaxTicks) { fail(line, "chd: the tune is far too long"); return; }
+      if (chd_.pos > kMaxTicks) {
+        fail(line, "chd: the tune is far too long");
+        return;
+      }
       result_.tune.chords.push_back(std::move(c));
     }
   }
@@ -443,8 +490,8 @@ class Parser {
     if (!result_.errors.empty()) return;
     t.lengthTicks = mel_.pos;
     if (!t.chords.empty() && chd_.pos != mel_.pos) {
-      fail(t.chords.back().line, "chords last " + beatsText(chd_.pos) + " quarter notes but the melody lasts " +
-                                     beatsText(mel_.pos));
+      fail(t.chords.back().line,
+           "chords last " + beatsText(chd_.pos) + " quarter notes but the melody lasts " + beatsText(mel_.pos));
     }
     if (t.lengthTicks % t.barTicks != 0) {
       fail(t.melody.back().line, "melody lasts " + beatsText(t.lengthTicks) +
@@ -476,11 +523,20 @@ std::size_t utf8Length(std::string_view s, bool& valid) {
   for (std::size_t i = 0; i < s.size();) {
     unsigned char c = static_cast<unsigned char>(s[i]);
     int len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
-    if (len == 0 || i + len > s.size()) { valid = false; return n; }
-    for (int k = 1; k < len; ++k) {
-      if ((static_cast<unsigned char>(s[i + k]) >> 6) != 2) { valid = false; return n; }
+    if (len == 0 || i + len > s.size()) {
+      valid = false;
+      return n;
     }
-    if (c < 0x20 || c == 0x7f) { valid = false; return n; }
+    for (int k = 1; k < len; ++k) {
+      if ((static_cast<unsigned char>(s[i + k]) >> 6) != 2) {
+        valid = false;
+        return n;
+      }
+    }
+    if (c < 0x20 || c == 0x7f) {
+      valid = false;
+      return n;
+    }
     i += len;
     ++n;
   }
@@ -521,10 +577,9 @@ ManifestResult parseManifest(std::string_view text, const std::string& name) {
     std::string_view file = trim(line.substr(0, bar));
     std::string_view title = trim(line.substr(bar + 1));
     bool fileOk = file.size() > 6 && file.size() < 64 && file.substr(file.size() - 6) == ".notes" &&
-                  file.front() != '.' &&
-                  std::all_of(file.begin(), file.end(), [](char c) {
-                    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                           c == '_' || c == '-' || c == '.';
+                  file.front() != '.' && std::all_of(file.begin(), file.end(), [](char c) {
+                    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+                           c == '-' || c == '.';
                   });
     if (!fileOk) {
       fail(lineNo, quoted(file) + " is not a plain file name ending in .notes");
@@ -532,14 +587,26 @@ ManifestResult parseManifest(std::string_view text, const std::string& name) {
     }
     bool valid = true;
     std::size_t chars = utf8Length(title, valid);
-    if (title.empty()) { fail(lineNo, "title is empty"); continue; }
-    if (!valid) { fail(lineNo, "title is not clean UTF-8 text"); continue; }
+    if (title.empty()) {
+      fail(lineNo, "title is empty");
+      continue;
+    }
+    if (!valid) {
+      fail(lineNo, "title is not clean UTF-8 text");
+      continue;
+    }
     if (chars > kMaxTitleChars) {
       fail(lineNo, "title " + quoted(title) + " is longer than " + std::to_string(kMaxTitleChars) + " characters");
       continue;
     }
-    if (!files.insert(std::string(file)).second) { fail(lineNo, quoted(file) + " is listed twice"); continue; }
-    if (!titles.insert(std::string(title)).second) { fail(lineNo, "title " + quoted(title) + " is used twice"); continue; }
+    if (!files.insert(std::string(file)).second) {
+      fail(lineNo, quoted(file) + " is listed twice");
+      continue;
+    }
+    if (!titles.insert(std::string(title)).second) {
+      fail(lineNo, "title " + quoted(title) + " is used twice");
+      continue;
+    }
     r.entries.push_back({std::string(file), std::string(title), lineNo});
   }
   if (r.errors.empty() && r.entries.empty()) fail(0, "no songs listed");
@@ -582,18 +649,22 @@ class Arranger {
  private:
   void note(int ch, int key, int vel, std::int64_t on, std::int64_t off) {
     if (key < 0 || key > 127 || off <= on) return;
-    std::uint8_t part = ch == kCompChannel ? kCompPart
+    std::uint8_t part = ch == kCompChannel   ? kCompPart
                         : ch == kBassChannel ? kBassPart
                         : ch == kDrumChannel ? kDrumPart
                                              : std::uint8_t(on / passTicks_ < passes_ ? on / passTicks_ : passes_ - 1);
     notes_.push_back({ch, key, std::clamp(vel, 1, 127), on, off, part});
   }
 
-  void control(int ch, int cc, int v) { events_.push_back({0, Event::Control, std::uint8_t(ch), std::uint8_t(cc), std::uint8_t(v)}); }
+  void control(int ch, int cc, int v) {
+    events_.push_back({0, Event::Control, std::uint8_t(ch), std::uint8_t(cc), std::uint8_t(v)});
+  }
 
   void setup() {
     // volume, pan, reverb send; chorus off keeps the tuned percussion clean
-    struct { int ch, prog, vol, pan, rev; } chans[] = {
+    struct {
+      int ch, prog, vol, pan, rev;
+    } chans[] = {
         {kLeadChannel, t_.leadPrograms[0], 120, 64, 46},
         {kCompChannel, t_.compProgram, 74, 46, 40},
         {kBassChannel, t_.bassProgram, 96, 64, 16},
@@ -723,7 +794,10 @@ class Arranger {
             // hold to the end of the bar or the next chord change, whichever is first
             std::int64_t until = std::min<std::int64_t>(g + bar, finalOnset_);
             for (std::int64_t x = g + eighth; x < until; x += eighth)
-              if (chordAt(x) != ci) { until = x; break; }
+              if (chordAt(x) != ci) {
+                until = x;
+                break;
+              }
             stab(t_.chords[ci], g, static_cast<int>(until - g), 44);
             bass(ci, g, static_cast<int>(until - g));
           });
@@ -733,7 +807,10 @@ class Arranger {
               if (chordAt(g - eighth) == ci) return;
               std::int64_t until = std::min<std::int64_t>(barStart + bar, finalOnset_);
               for (std::int64_t x = g + eighth; x < until; x += eighth)
-                if (chordAt(x) != ci) { until = x; break; }
+                if (chordAt(x) != ci) {
+                  until = x;
+                  break;
+                }
               stab(t_.chords[ci], g, static_cast<int>(until - g), 44);
               bass(ci, g, static_cast<int>(until - g));
             });
@@ -798,7 +875,8 @@ class Arranger {
     std::int64_t last = 0;
     for (const Sounding& s : notes_) {
       if (s.off <= s.on) continue;
-      events_.push_back({s.on, Event::NoteOn, std::uint8_t(s.channel), std::uint8_t(s.key), std::uint8_t(s.vel), s.part});
+      events_.push_back(
+          {s.on, Event::NoteOn, std::uint8_t(s.channel), std::uint8_t(s.key), std::uint8_t(s.vel), s.part});
       events_.push_back({s.off, Event::NoteOff, std::uint8_t(s.channel), std::uint8_t(s.key), 0, s.part});
       last = std::max(last, s.off);
     }
@@ -846,8 +924,7 @@ bool arrange(const Tune& tune, Arrangement& out, std::string& error) {
   if (musicSeconds(passes) > kMaxSeconds || total < kMinSeconds) {
     std::snprintf(buf, sizeof buf,
                   "%d pass%s of %.1f s make %.1f s; songs must last %.0f..%.0f s (change tempo or passes)", passes,
-                  passes == 1 ? "" : "es", tune.lengthTicks * spt, total, kMinSeconds,
-                  kMaxSeconds + kTailSeconds);
+                  passes == 1 ? "" : "es", tune.lengthTicks * spt, total, kMinSeconds, kMaxSeconds + kTailSeconds);
     error = buf;
     return false;
   }

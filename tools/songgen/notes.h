@@ -23,8 +23,8 @@ struct Note {
 struct Chord {
   int tick = 0;
   int length = 0;
-  int root = -1;                // pitch class 0..11, -1 for "no chord"
-  std::vector<int> intervals;   // semitones above the root, root included
+  int root = -1;               // pitch class 0..11, -1 for "no chord"
+  std::vector<int> intervals;  // semitones above the root, root included
   std::string name;
   int line = 0;
 };
@@ -32,20 +32,20 @@ struct Chord {
 enum class Style { OomPah, Waltz, Lilt, Arpeggio, Sustain };
 
 struct Tune {
-  double tempo = 0;       // quarter notes per minute
+  double tempo = 0;  // quarter notes per minute
   int meterTop = 4;
   int meterBottom = 4;
   int barTicks = 4 * kTicksPerQuarter;
-  int pickupTicks = 0;    // upbeat before the first full bar
+  int pickupTicks = 0;            // upbeat before the first full bar
   std::vector<int> leadPrograms;  // GM programs, 0-based, one per pass, cycling
-  int compProgram = -1;   // chord instrument, -1 for none
+  int compProgram = -1;           // chord instrument, -1 for none
   int bassProgram = -1;
   Style style = Style::OomPah;
   bool drums = false;
-  int passes = 0;         // 0: chosen to fit the target length
+  int passes = 0;  // 0: chosen to fit the target length
   std::vector<Note> melody;
   std::vector<Chord> chords;
-  int lengthTicks = 0;    // one pass
+  int lengthTicks = 0;  // one pass
 
   bool compound() const { return meterBottom == 8 && meterTop % 3 == 0; }
   double secondsPerTick() const { return 60.0 / (tempo * kTicksPerQuarter); }
@@ -98,8 +98,8 @@ struct Event {
   std::int64_t tick = 0;
   Kind kind = NoteOn;
   std::uint8_t channel = 0;
-  std::uint8_t a = 0;  // key, controller or program
-  std::uint8_t b = 0;  // velocity or controller value
+  std::uint8_t a = 0;             // key, controller or program
+  std::uint8_t b = 0;             // velocity or controller value
   std::uint8_t part = kAllParts;  // lead pass number, kCompPart, ...
 };
 
@@ -115,10 +115,10 @@ inline constexpr double kMaxSeconds = 57.0;
 inline constexpr double kTailSeconds = 1.2;  // silence after the last note-off
 
 struct Arrangement {
-  std::vector<Event> events;   // sorted by tick, then kind
+  std::vector<Event> events;  // sorted by tick, then kind
   int passes = 0;
-  std::int64_t endTick = 0;    // last note-off
-  double seconds = 0;          // endTick in seconds plus the tail
+  std::int64_t endTick = 0;  // last note-off
+  double seconds = 0;        // endTick in seconds plus the tail
 };
 
 // Picks the number of passes (or takes the tune's own) and lays out melody,

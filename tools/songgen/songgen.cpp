@@ -42,8 +42,8 @@ namespace {
 
 constexpr int kRate = 44100;
 constexpr double kTargetLoudnessDb = -18;  // the same loudness song to song
-constexpr double kPeakLimit = 0.85;         // -1.4 dBFS, leaves room for the encoder
-constexpr double kMaxLimitingDb = 8;        // how far the limiter may pull peaks down
+constexpr double kPeakLimit = 0.85;        // -1.4 dBFS, leaves room for the encoder
+constexpr double kMaxLimitingDb = 8;       // how far the limiter may pull peaks down
 constexpr double kClickSeconds = 0.12;
 
 std::mutex gLogMutex;
@@ -83,7 +83,10 @@ struct Synth {
 
   bool open(const std::string& soundfont, std::string& err) {
     settings = new_fluid_settings();
-    if (!settings) { err = "cannot create fluidsynth settings"; return false; }
+    if (!settings) {
+      err = "cannot create fluidsynth settings";
+      return false;
+    }
     fluid_settings_setnum(settings, "synth.sample-rate", kRate);
     fluid_settings_setnum(settings, "synth.gain", 0.4);
     fluid_settings_setint(settings, "synth.polyphony", 256);
@@ -94,7 +97,10 @@ struct Synth {
     fluid_settings_setnum(settings, "synth.reverb.width", 0.8);
     fluid_settings_setnum(settings, "synth.reverb.level", 0.55);
     synth = new_fluid_synth(settings);
-    if (!synth) { err = "cannot create the synthesiser"; return false; }
+    if (!synth) {
+      err = "cannot create the synthesiser";
+      return false;
+    }
     if (fluid_synth_sfload(synth, soundfont.c_str(), 1) == FLUID_FAILED) {
       err = "cannot load soundfont '" + soundfont + "'";
       return false;
@@ -539,8 +545,7 @@ int main(int argc, char** argv) {
   std::string list;
   for (std::size_t i = 0; i < songCount; ++i) {
     char line[256];
-    std::snprintf(line, sizeof line, "%02zu|%s|%s\n", i, songs[i].title.c_str(),
-                  songs[i].out.filename().c_str());
+    std::snprintf(line, sizeof line, "%02zu|%s|%s\n", i, songs[i].title.c_str(), songs[i].out.filename().c_str());
     list += line;
   }
   fs::path listPath = outDir / "songs.txt";

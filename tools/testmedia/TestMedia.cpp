@@ -44,15 +44,18 @@ bool WriteText(const fs::path& path, const char* text, std::string& why) {
 bool WriteVideo(const fs::path& path, std::string& why) {
   constexpr int kW = 320, kH = 240, kFps = 10, kFrames = 20;
   AvWriter w;
-  bool ok = w.Open(path.string(), "mp4", AV_CODEC_ID_MPEG4, [](AVCodecContext& enc) {
-    enc.width = kW;
-    enc.height = kH;
-    enc.pix_fmt = AV_PIX_FMT_YUV420P;
-    enc.time_base = {1, kFps};
-    enc.framerate = {kFps, 1};
-    enc.gop_size = 5;
-    enc.bit_rate = 400000;
-  }, why);
+  bool ok = w.Open(
+      path.string(), "mp4", AV_CODEC_ID_MPEG4,
+      [](AVCodecContext& enc) {
+        enc.width = kW;
+        enc.height = kH;
+        enc.pix_fmt = AV_PIX_FMT_YUV420P;
+        enc.time_base = {1, kFps};
+        enc.framerate = {kFps, 1};
+        enc.gop_size = 5;
+        enc.bit_rate = 400000;
+      },
+      why);
   AVFrame* frame = w.frame;
   if (ok) {
     frame->format = AV_PIX_FMT_YUV420P;
@@ -99,7 +102,8 @@ bool WriteTestMedia(const std::string& dir, std::string& why) {
   }
   return WritePicture(pictures / "Sunflower.png", 320, 240, false, why) &&
          WritePicture(pictures / "Beach.jpg", 640, 480, true, why) &&
-         WritePicture(pictures / "Wide.png", 2048, 1024, false, why) && WriteText(pictures / "notes.txt", "no picture", why) &&
+         WritePicture(pictures / "Wide.png", 2048, 1024, false, why) &&
+         WriteText(pictures / "notes.txt", "no picture", why) &&
          WriteText(pictures / "broken.png", "not a PNG at all", why) && WriteVideo(videos / "Kite.mp4", why) &&
          WriteText(videos / "broken.mp4", "not a video at all", why);
 }

@@ -3,9 +3,9 @@
 #include <sndfile.h>
 #include <taglib/fileref.h>
 
-#include "AvWriter.h"
 #include <taglib/tag.h>
 #include <taglib/tstring.h>
+#include "AvWriter.h"
 
 #include <algorithm>
 #include <cmath>
@@ -89,13 +89,16 @@ bool WriteWithFfmpeg(const fs::path& p, const std::string& ext, double seconds, 
   av_log_set_level(AV_LOG_ERROR);  // the encoder's notes are no failure
   testmedia::AvWriter w;
   const char* muxer = ext == ".m4a" ? "ipod" : ext == ".aac" ? "adts" : "asf";
-  bool ok = w.Open(p.string(), muxer, ext == ".wma" ? AV_CODEC_ID_WMAV2 : AV_CODEC_ID_AAC, [](AVCodecContext& enc) {
-    enc.sample_fmt = AV_SAMPLE_FMT_FLTP;
-    enc.sample_rate = kRate;
-    enc.bit_rate = 96000;
-    av_channel_layout_default(&enc.ch_layout, 1);
-    enc.time_base = {1, kRate};
-  }, why);
+  bool ok = w.Open(
+      p.string(), muxer, ext == ".wma" ? AV_CODEC_ID_WMAV2 : AV_CODEC_ID_AAC,
+      [](AVCodecContext& enc) {
+        enc.sample_fmt = AV_SAMPLE_FMT_FLTP;
+        enc.sample_rate = kRate;
+        enc.bit_rate = 96000;
+        av_channel_layout_default(&enc.ch_layout, 1);
+        enc.time_base = {1, kRate};
+      },
+      why);
   const auto total = static_cast<std::int64_t>(seconds * kRate);
   AVFrame* frame = w.frame;
   for (std::int64_t at = 0; ok && at < total; at += w.enc->frame_size) {
@@ -124,9 +127,7 @@ bool WriteTone(const std::string& path, double seconds, std::string& why, double
   return false;
 }
 
-namespace {
-
-}  // namespace
+namespace {}  // namespace
 
 // [SECTION] The folder and the seeds
 

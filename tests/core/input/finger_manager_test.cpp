@@ -33,9 +33,9 @@ struct Ear : eng::Component {
   void End(const eng::Touch& t) { Hear("End", t.fingerId); }
   void Cancel(const eng::Touch& t) { Hear("Cancel", t.fingerId); }
   std::span<const eng::MessageEntry> Messages() const override {
-    static constexpr eng::MessageEntry table[] = {
-        eng::On<&Ear::Begin>("FingerBegin"), eng::On<&Ear::Move>("FingerMove"), eng::On<&Ear::End>("FingerEnd"),
-        eng::On<&Ear::Cancel>("FingerCancel")};
+    static constexpr eng::MessageEntry table[] = {eng::On<&Ear::Begin>("FingerBegin"),
+                                                  eng::On<&Ear::Move>("FingerMove"), eng::On<&Ear::End>("FingerEnd"),
+                                                  eng::On<&Ear::Cancel>("FingerCancel")};
     return table;
   }
 };
@@ -171,7 +171,7 @@ TEST_F(DispatchTest, TwoFingersOnOneObjectEndSeparately) {
 TEST_F(DispatchTest, ALiftMovesTheLastFingerIntoTheFreedSlot) {
   eng::Input::QueueTouch(1, P::Began, {200, 200});  // A
   eng::Input::QueueTouch(2, P::Began, {600, 600});  // nothing: B's finger record
-  Touch(3, P::Began, 700, 500);                   // C
+  Touch(3, P::Began, 700, 500);                     // C
   auto ids = [&] {
     std::vector<int> out;
     for (auto& f : fm().fingers) out.push_back(f.touch.fingerId);

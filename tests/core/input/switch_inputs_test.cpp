@@ -3,9 +3,9 @@
 
 #include <cmath>
 
+#include "../gm_fixture.h"
 #include "engine/physics.h"
 #include "engine/time.h"
-#include "../gm_fixture.h"
 
 // Index:
 // [SECTION] Fixtures and helpers
@@ -102,7 +102,9 @@ TEST_F(SwitchInputTest, ScanSwitchOpensTheListFiftyStepsAfterTheLastKeyDown) {
   EXPECT_EQ(Prefs::GetInt("CurrentPlayingSong"), 2);
   EXPECT_EQ(h->CountLogged("ReleaseRequiredSwitchMode Mode Started"), 1);
   EXPECT_EQ(h->CountLogged("ReleaseRequiredSwitchModeEnd"), 0) << "the second key-down restarted the window";
-  auto steps = [&] { return static_cast<int>(std::lround((eng::Time::fixedTime() - lastDown) / eng::Time::kFixedDelta)); };
+  auto steps = [&] {
+    return static_cast<int>(std::lround((eng::Time::fixedTime() - lastDown) / eng::Time::kFixedDelta));
+  };
   while (h->scene().name() == "Screen" && steps() < 60) {
     ASSERT_LT(steps(), 50) << "still open after its 50th step";
     h->Frames(1);
@@ -179,10 +181,8 @@ TEST_F(SwitchInputTest, ReleaseSwitchTouchReportsAtOnceAndClicksWhileArmed) {
 TEST_F(SwitchInputTest, DetectTricycleModeStartsTricyclePlayOnlyWithTheFlag) {
   for (bool flag : {true, false}) {
     SCOPED_TRACE(flag ? "flag set" : "no flag");
-    if (flag)
-      Prefs::SetString("TricycleMode", "True");
-    else
-      Prefs::DeleteKey("TricycleMode");
+    if (flag) Prefs::SetString("TricycleMode", "True");
+    else Prefs::DeleteKey("TricycleMode");
     h->ClearLog();
     Open(GameManager::GM_MAIN_MENU, nullptr,
          [](eng::Scene& s, GameManager&) { s.CreateObject("Detector").AddComponent<sg::DetectTricycleMode>(); });

@@ -108,8 +108,8 @@ TEST_F(CounterTest, LeavingTheScreenDuringAHoldKeepsWhatItReached) {
 TEST_F(CounterTest, EachCounterKeepsItsLimitsAndItsType) {
   struct Case {
     const char* name;
-    int counter;       // 0 reinforcement, 1 scan speed, 2 ignore time
-    float stored;      // < 0: nothing stored
+    int counter;   // 0 reinforcement, 1 scan speed, 2 ignore time
+    float stored;  // < 0: nothing stored
     const char* dir;
     const char* shown;
     float kept;

@@ -148,7 +148,8 @@ TEST_F(VolumeTest, StepsStopAtTheEnds) {
     int expected;
     float cellU;
   };
-  const Case cases[] = {{7, true, 4, 10, 0.625f}, {10, true, 1, 10, 0.625f}, {1, false, 2, 0, 0}, {5, false, 1, 4, 4 * kCell}};
+  const Case cases[] = {
+      {7, true, 4, 10, 0.625f}, {10, true, 1, 10, 0.625f}, {1, false, 2, 0, 0}, {5, false, 1, 4, 4 * kCell}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.stored) + (c.up ? " up" : " down"));
     Prefs::SetInt("VolumeKey", c.stored);
@@ -194,7 +195,7 @@ TEST_F(VolumeTest, AVolumeBeyondTheEndsIsShownAtItsNearestEnd) {
 // [SECTION] Glyph cells
 
 TEST_F(WidgetTest, GlyphCellsFollowTheirSheetsTable) {
-  constexpr float gw = 0.09375f, gh = 0.0625f;       // GuiPosition's cells
+  constexpr float gw = 0.09375f, gh = 0.0625f;         // GuiPosition's cells
   constexpr float lw = 14.0f / 256, lh = 23.0f / 256;  // LucadiaFont's
   Open([](eng::Scene& s) {
     Glued(s, "Gui").AddComponent<sg::GuiPosition>();

@@ -27,14 +27,17 @@ std::shared_ptr<eng::Texture> ArtTexture(const std::string& file) {
   return eng::Texture::Load(std::string(SG_ASSET_DIR) + "/art/" + file + ".png");
 }
 
-std::shared_ptr<eng::Texture> LookOf(eng::GameObject* o) { return o->GetComponent<eng::MeshRenderer>()->material.mainTexture; }
+std::shared_ptr<eng::Texture> LookOf(eng::GameObject* o) {
+  return o->GetComponent<eng::MeshRenderer>()->material.mainTexture;
+}
 
 class SwitchScreenTest : public WidgetTest {
  protected:
   std::vector<std::shared_ptr<eng::Texture>> frames, cards;
   void SetUp() override {
     WidgetTest::SetUp();
-    for (const char* f : {"switch_test_1", "switch_test_2", "switch_test_3", "switch_test_4"}) frames.push_back(ArtTexture(f));
+    for (const char* f : {"switch_test_1", "switch_test_2", "switch_test_3", "switch_test_4"})
+      frames.push_back(ArtTexture(f));
     cards = {ArtTexture("switch_test_card"), ArtTexture("switch_test_none")};
     // The scenes the buttons here open.
     for (const char* n : {"Playground", "_TestSwitch"})
@@ -228,7 +231,8 @@ TEST_F(SwitchScreenTest, AKeysDownLineComesBeforeItsHeldLine) {
     h->KeyUp("1");
     h->Frames(press % 3 + 1);  // the next press lands on another phase of the steps
     const auto down = std::find(first.begin(), first.end(), "GetKeyDown 1 PRESSED " + std::to_string(press) + " TIMES");
-    const auto held = std::find_if(first.begin(), first.end(), [](const std::string& l) { return l.rfind("GetKey 1 ", 0) == 0; });
+    const auto held =
+        std::find_if(first.begin(), first.end(), [](const std::string& l) { return l.rfind("GetKey 1 ", 0) == 0; });
     if (held == first.end()) {
       ++withoutStep;
       EXPECT_EQ(down, first.end()) << "counted in the next step";

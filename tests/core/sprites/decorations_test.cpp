@@ -24,7 +24,8 @@ class DecorationTest : public ::testing::Test {
  protected:
   void SetUp() override {
     sg::GameManager::ResetStatics();
-    eng::SceneManager::Register(0, "Decor", [](eng::Scene& s) { s.CreateObject("SpriteManager").AddComponent<eng::SpriteManager>(); });
+    eng::SceneManager::Register(
+        0, "Decor", [](eng::Scene& s) { s.CreateObject("SpriteManager").AddComponent<eng::SpriteManager>(); });
     h.Load("Decor");
   }
   void TearDown() override { sg::GameManager::ResetStatics(); }
@@ -41,8 +42,8 @@ class DecorationTest : public ::testing::Test {
 TEST(PingPongTest, RisesFallsAndRepeats) {
   struct Case {
     float t, length, expected;
-  } cases[] = {{0, 1, 0}, {0.25f, 1, 0.25f}, {1, 1, 1}, {1.5f, 1, 0.5f}, {2, 1, 0}, {2.25f, 1, 0.25f},
-               {3, 2, 1}, {-0.5f, 1, 0.5f}, {5, 0, 0}};
+  } cases[] = {{0, 1, 0},         {0.25f, 1, 0.25f}, {1, 1, 1},        {1.5f, 1, 0.5f}, {2, 1, 0},
+               {2.25f, 1, 0.25f}, {3, 2, 1},         {-0.5f, 1, 0.5f}, {5, 0, 0}};
   for (const Case& c : cases) EXPECT_NEAR(sg::PingPong(c.t, c.length), c.expected, 1e-5f) << c.t << " / " << c.length;
 }
 
@@ -69,15 +70,13 @@ TEST_F(DecorationTest, TheDecorationsFollowTheClock) {
 
   struct Case {
     float t;
-    float x;        // AnimatePosition: x of the blend from 0 to 100
-    float spinZ;    // AnimateRotate with duration 2: the spin it sets
-    float alpha;    // PulseObject defaults
-    float ambientG; // ambient pulse between 0.8 white and 0.4 red
+    float x;         // AnimatePosition: x of the blend from 0 to 100
+    float spinZ;     // AnimateRotate with duration 2: the spin it sets
+    float alpha;     // PulseObject defaults
+    float ambientG;  // ambient pulse between 0.8 white and 0.4 red
   } cases[] = {
-      {0, 0, -30, 0, 0.8f},
-      {0.25f, 25, -30, 0.0625f, 0.6f},  // a quarter of the way
-      {0.5f, 50, 30, 0.125f, 0.4f},
-      {1, 100, 30, 0.25f, 0},
+      {0, 0, -30, 0, 0.8f},         {0.25f, 25, -30, 0.0625f, 0.6f},  // a quarter of the way
+      {0.5f, 50, 30, 0.125f, 0.4f}, {1, 100, 30, 0.25f, 0},
       {1.5f, 50, 30, 0.125f, 0.4f},  // halfway, on the way back
       {3.6f, 40, -30, 0.1f, 0.48f},  // the rotation's period is 4 s, the others' 2 s
   };

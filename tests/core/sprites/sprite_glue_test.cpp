@@ -27,10 +27,10 @@ class GlueTest : public ::testing::Test {
  protected:
   void SetUp() override {
     eng::SceneManager::Register(0, "Sprites", [](eng::Scene& s) {
-      for (const char* n : {"SpriteManager", "SpriteManager01", "SpriteManager02a", "SpriteManager02b", "SpriteManager03",
-                            "SpriteManager04", "SpriteManager05", "SpriteManager01_late01", "SpriteManager02a_late01",
-                            "SpriteManager02b_late01", "SpriteManager03_late01", "SpriteManager04_late01",
-                            "SpriteManager05_late01", "SpriteManagerMain"})
+      for (const char* n : {"SpriteManager", "SpriteManager01", "SpriteManager02a", "SpriteManager02b",
+                            "SpriteManager03", "SpriteManager04", "SpriteManager05", "SpriteManager01_late01",
+                            "SpriteManager02a_late01", "SpriteManager02b_late01", "SpriteManager03_late01",
+                            "SpriteManager04_late01", "SpriteManager05_late01", "SpriteManagerMain"})
         s.CreateObject(n).AddComponent<eng::SpriteManager>();
     });
     h.Load("Sprites");
@@ -126,7 +126,7 @@ TEST_F(GlueTest, HidingBeforeStartMakesTheSpriteAndTheStartKeepsItHidden) {
   EXPECT_EQ(g.GetColor(), (eng::Color{1, 1, 0, 1}));
   h.Frames(1);
   EXPECT_TRUE(g.IsHidden());
-  EXPECT_TRUE(g.sprite->animating());  // the real start played animation 0
+  EXPECT_TRUE(g.sprite->animating());                     // the real start played animation 0
   EXPECT_EQ(Manager("SpriteManager")->spriteCount(), 1);  // still one sprite
   g.ShowSprite();
   EXPECT_FALSE(g.IsHidden());

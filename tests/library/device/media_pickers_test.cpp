@@ -49,7 +49,8 @@ long PixelOf(const std::string& png, int x, int y, int* w = nullptr, int* h = nu
   SDL_Surface* s = eng::DecodePicture(eng::Bytes(bytes.begin(), bytes.end()));
   if (!s) return -1;
   SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
-  const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(argb->pixels) + y * argb->pitch);
+  const auto* row =
+      reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(argb->pixels) + y * argb->pitch);
   const long colour = row[x] & 0xffffff;
   if (w) *w = s->w;
   if (h) *h = s->h;
@@ -61,7 +62,8 @@ long PixelOf(const std::string& png, int x, int y, int* w = nullptr, int* h = nu
 // Near in each channel, as a decoded video frame is.
 bool Near(long colour, unsigned expected) {
   for (int shift : {16, 8, 0})
-    if (std::abs(static_cast<int>((colour >> shift) & 255) - static_cast<int>((expected >> shift) & 255)) > 24) return false;
+    if (std::abs(static_cast<int>((colour >> shift) & 255) - static_cast<int>((expected >> shift) & 255)) > 24)
+      return false;
   return true;
 }
 
@@ -120,7 +122,8 @@ TEST_F(MediaScreensTest, ThePickerChoiceStartsTheMusicOrTheVideoPickerAndNothing
   p.ChoosePicker(0);
   ASSERT_NE(h.Find("GalleryVideoPicker"), nullptr);
   std::vector<std::string> rows;
-  for (const auto& r : h.Find("GalleryVideoPicker")->GetComponent<sg::MusicPickerList>()->rows()) rows.push_back(r.text);
+  for (const auto& r : h.Find("GalleryVideoPicker")->GetComponent<sg::MusicPickerList>()->rows())
+    rows.push_back(r.text);
   EXPECT_EQ(rows, (std::vector<std::string>{"Cancel", "broken.mp4", "Kite.mp4"}));
 }
 
@@ -132,8 +135,8 @@ TEST_F(MediaScreensTest, ASongAnswerShowsItsPartsPlaysTheSongAndAnAnswerWithoutA
   };
   const Case cases[] = {
       {tune + "|Tune", "Tune", tune, true},
-      {tune + "|Tune|extra", "Tune", tune, true},  // a "|" in the title: only what comes before it
-      {tune, "", tune, true},                      // no "|": no title, nothing out of range
+      {tune + "|Tune|extra", "Tune", tune, true},          // a "|" in the title: only what comes before it
+      {tune, "", tune, true},                              // no "|": no title, nothing out of range
       {"/etc/hosts|Hosts", "Hosts", "/etc/hosts", false},  // not from the music folder
   };
   for (const Case& c : cases) {
@@ -180,7 +183,8 @@ TEST_F(MediaScreensTest, AVideoPickWritesItsRealThumbnailSavesBothPicturesAndOpe
   EXPECT_EQ(pw, 1024);
   EXPECT_EQ(ph, 768);
   EXPECT_GT(tw, 0);
-  for (const auto& e : fs::directory_iterator(photos)) EXPECT_NE(e.path().filename().string().rfind(".part", 0), 0u) << e.path();
+  for (const auto& e : fs::directory_iterator(photos))
+    EXPECT_NE(e.path().filename().string().rfind(".part", 0), 0u) << e.path();
   auto* shown = h.Find("VideoThumb")->GetComponent<eng::MeshRenderer>();
   ASSERT_TRUE(shown->material.mainTexture) << "the step shows the video's own picture";
   EXPECT_EQ(shown->material.mainTexture->width(), 320);
@@ -342,7 +346,8 @@ TEST_F(MediaScreensTest, NamesFromOutsideNeverLeadOutOfTheirFolder) {
     EXPECT_EQ(sg::PathInside(photos, c.name + ".png").has_value(), c.allowed);
     // A Storage name given to the service.
     bool saved = !c.allowed;
-    StreamManager::SaveFile(c.name + ".png", eng::Bytes{'x'}, sg::Tolvane::FolderLocations::Storage, [&](bool ok) { saved = ok; });
+    StreamManager::SaveFile(c.name + ".png", eng::Bytes{'x'}, sg::Tolvane::FolderLocations::Storage,
+                            [&](bool ok) { saved = ok; });
     h.Load("_2ChooseLearner");
     h.Frames(1);
     EXPECT_EQ(saved, c.allowed);
@@ -417,7 +422,8 @@ TEST_F(MediaScreensTest, AVideoFileThatNamesOtherFilesIsNoVideo) {
 // decoded, and says so; a picture within the limit is fitted as before.
 TEST_F(MediaScreensTest, AHugePictureIsRefusedBeforeItIsDecoded) {
   const auto huge = test::HugePng(12000, 12000);
-  std::ofstream(media + "/Pictures/Huge.png", std::ios::binary).write(reinterpret_cast<const char*>(huge.data()), huge.size());
+  std::ofstream(media + "/Pictures/Huge.png", std::ios::binary)
+      .write(reinterpret_cast<const char*>(huge.data()), huge.size());
   h.Load("PellumMediaPicker");
   h.Frames(2);
   auto* screen = h.Find("PellumMediaPicker")->GetComponent<sg::PellumMediaPicker>();
@@ -428,7 +434,8 @@ TEST_F(MediaScreensTest, AHugePictureIsRefusedBeforeItIsDecoded) {
   sg::Tolvane::StreamNative::PickedImage(media + "/Pictures/Huge.png");
   h.Frames(2);
   EXPECT_EQ(Text("StatusText"), "Image StatusFalse");
-  EXPECT_TRUE(h.LoggedContaining("error: LoadImage: " + media + "/Pictures/Huge.png: the picture is too big: 12000 x 12000"));
+  EXPECT_TRUE(
+      h.LoggedContaining("error: LoadImage: " + media + "/Pictures/Huge.png: the picture is too big: 12000 x 12000"));
   EXPECT_FALSE(screen->tex);
   // A texture is not made from bytes past what the main thread may decode.
   EXPECT_EQ(eng::Texture::FromEncoded(test::HugePng(4000, 3000), "big"), nullptr);

@@ -60,7 +60,9 @@ TEST(MusicFolder, TheXdgFolderThenMusicThenTheNamedOneButNeverTheProgramsOwn) {
   fs::create_directories(home + "/Songs Of Mine");
   fs::create_directories(h.home() + "/elsewhere");
   Env homeVar("HOME", home), config("XDG_CONFIG_HOME", "");
-  auto userDirs = [&](const std::string& line) { std::ofstream(home + "/.config/user-dirs.dirs") << "# made by hand\n" << line << "\n"; };
+  auto userDirs = [&](const std::string& line) {
+    std::ofstream(home + "/.config/user-dirs.dirs") << "# made by hand\n" << line << "\n";
+  };
   struct Case {
     const char* what;
     std::string env;       // XDG_MUSIC_DIR
@@ -77,7 +79,8 @@ TEST(MusicFolder, TheXdgFolderThenMusicThenTheNamedOneButNeverTheProgramsOwn) {
       // None there: the XDG folder named, else ~/Music, to be made; never the documents folder.
       {"no music folder", "", "", false, home + "/Music"},
       {"a named folder not made yet", h.home() + "/none", "", false, h.home() + "/none"},
-      {"the variable names the documents folder", sg::GetDocumentPath::GetiPhoneDocumentsPath(), "", false, home + "/Music"},
+      {"the variable names the documents folder", sg::GetDocumentPath::GetiPhoneDocumentsPath(), "", false,
+       home + "/Music"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -143,9 +146,12 @@ TEST_F(TestSongsFolder, TitlesComeFromTheTagsElseTheFileName) {
     const char* title;
   };
   const Case cases[] = {
-      {"track01.ogg", "Sunny Morning"},      {"More Songs/rainy.mp3", "Rainy\nDay"},
-      {"More Songs/quiet.opus", "Quiet Time"}, {"Live.MP3", "Live.MP3"},
-      {"plain tone.wav", "plain tone.wav"},  {"Zoë's #1 100% mix.flac", "Zoë's #1 100% mix.flac"},
+      {"track01.ogg", "Sunny Morning"},
+      {"More Songs/rainy.mp3", "Rainy\nDay"},
+      {"More Songs/quiet.opus", "Quiet Time"},
+      {"Live.MP3", "Live.MP3"},
+      {"plain tone.wav", "plain tone.wav"},
+      {"Zoë's #1 100% mix.flac", "Zoë's #1 100% mix.flac"},
       {"broken.mp3", "broken.mp3"},
   };
   for (const Case& c : cases) EXPECT_EQ(sg::SongTitleOfFile(dir + "/" + c.file), c.title) << c.file;
@@ -161,8 +167,8 @@ TEST_F(TestSongsFolder, TitlesComeFromTheTagsElseTheFileName) {
 TEST_F(TestSongsFolder, ATouchOnASongImportsItWithItsTagTitle) {
   h.Load("SongPicker");
   h.Frames(2);
-  EXPECT_EQ(Shown(), (std::vector<std::string>{"More Songs", "broken.mp3", "Live.MP3", "plain tone.wav", "Sunny Morning",
-                                               "Zoë's #1 100% mix.flac"}));
+  EXPECT_EQ(Shown(), (std::vector<std::string>{"More Songs", "broken.mp3", "Live.MP3", "plain tone.wav",
+                                               "Sunny Morning", "Zoë's #1 100% mix.flac"}));
   TapRow(4);
   EXPECT_TRUE(h.Logged("pathAndTitleFromAndroid = " + dir + "/track01.ogg|Sunny Morning"));
   EXPECT_EQ(Prefs::GetString("CustomSong24Title"), "Sunny Morning");
@@ -223,9 +229,9 @@ TEST_F(TestSongsFolder, NamesWithSpacesHashPercentAndAccentsPlayAndABrokenFileSa
     const char* file;
     bool plays;
   };
-  for (const Case& c : {Case{"Zoë's #1 100% mix.flac", true}, Case{"More Songs/quiet.opus", true},
-                        Case{"More Songs/rainy.mp3", true}, Case{"More Songs/whistle.m4a", true},
-                        Case{"broken.mp3", false}}) {
+  for (const Case& c :
+       {Case{"Zoë's #1 100% mix.flac", true}, Case{"More Songs/quiet.opus", true}, Case{"More Songs/rainy.mp3", true},
+        Case{"More Songs/whistle.m4a", true}, Case{"broken.mp3", false}}) {
     SCOPED_TRACE(c.file);
     Prefs::DeleteAll();
     h.ClearLog();

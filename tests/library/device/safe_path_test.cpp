@@ -53,9 +53,7 @@ TEST(SafePath, ANameLeavesItsFolderOnlyByASeparatorInFrontOrAParentStep) {
     SCOPED_TRACE(c.name);
     const std::optional<std::string> got = sg::PathInside(f, c.name);
     ASSERT_EQ(got.has_value(), c.path.has_value());
-    if (got) {
-      EXPECT_EQ(*got, f + "/" + *c.path);
-    }
+    if (got) { EXPECT_EQ(*got, f + "/" + *c.path); }
   }
 }
 
@@ -99,11 +97,11 @@ TEST_F(PickableFiles, OnlyARegularFileInsideTheFolderPasses) {
   const Case cases[] = {
       {music + "/song.ogg", true, ""},
       {music + "/Sub/in.mp3", true, ""},
-      {music + "/in-link.mp3", true, ""},            // a link to a song of the folder
-      {music + "/sub-link/in.mp3", true, ""},        // through a linked subfolder of its own
-      {music + "/a\\..\\..\\b.mp3", true, ""},       // backslashes are a name's characters here
+      {music + "/in-link.mp3", true, ""},                             // a link to a song of the folder
+      {music + "/sub-link/in.mp3", true, ""},                         // through a linked subfolder of its own
+      {music + "/a\\..\\..\\b.mp3", true, ""},                        // backslashes are a name's characters here
       {music + "/Sub/..\\..\\secret.mp3", false, "cannot be found"},  // never a way up
-      {music + "/out-link.mp3", false, "is not in"},  // a link leading out
+      {music + "/out-link.mp3", false, "is not in"},                  // a link leading out
       {music + "/up/elsewhere/secret.mp3", false, "is not in"},
       {music + "/../elsewhere/secret.mp3", false, "is not in"},
       {outside + "/secret.mp3", false, "is not in"},
@@ -166,9 +164,7 @@ TEST(PathInside, BackslashesAndSiblingFoldersNeverLeadOut) {
                         Case{"\\a.png", false}, Case{"a\\b\\c.png", true}}) {
     const auto p = sg::PathInside(photos, c.name);
     EXPECT_EQ(p.has_value(), c.inside) << c.name;
-    if (p) {
-      EXPECT_EQ(p->find('\\'), std::string::npos) << "joined with '/': " << *p;
-    }
+    if (p) { EXPECT_EQ(p->find('\\'), std::string::npos) << "joined with '/': " << *p; }
   }
   for (const char* sibling : {"/Photos2/a.png", "/Photos-old/a.png", "/Photos"}) {
     EXPECT_FALSE(sg::IsInsideFolder(photos, h.home() + sibling)) << sibling;

@@ -77,27 +77,37 @@ TEST_F(StreamTest, RequestsOfABusyFamilyWaitAndGoOutInOrderAnswersComeOnLaterFra
   using Op = std::function<void(std::vector<Answer>&, int&)>;
   auto save = [](std::string who, std::string name) -> Op {
     return [who, name](std::vector<Answer>& out, int& f) {
-      StreamManager::SaveFile(name, Bytes{'x'}, FolderLocations::Storage, [&out, &f, who](bool ok) { out.push_back({who, f, ok}); });
+      StreamManager::SaveFile(name, Bytes{'x'}, FolderLocations::Storage, [&out, &f, who](bool ok) {
+        out.push_back({who, f, ok});
+      });
     };
   };
   auto exists = [](std::string who, std::string name) -> Op {
     return [who, name](std::vector<Answer>& out, int& f) {
-      StreamManager::FileExists(name, FolderLocations::Storage, [&out, &f, who](bool ok) { out.push_back({who, f, ok}); });
+      StreamManager::FileExists(name, FolderLocations::Storage, [&out, &f, who](bool ok) {
+        out.push_back({who, f, ok});
+      });
     };
   };
   auto del = [](std::string who, std::string name) -> Op {
     return [who, name](std::vector<Answer>& out, int& f) {
-      StreamManager::DeleteFile(name, FolderLocations::Storage, [&out, &f, who](bool ok) { out.push_back({who, f, ok}); });
+      StreamManager::DeleteFile(name, FolderLocations::Storage, [&out, &f, who](bool ok) {
+        out.push_back({who, f, ok});
+      });
     };
   };
   auto load = [](std::string who, std::string name) -> Op {
     return [who, name](std::vector<Answer>& out, int& f) {
-      StreamManager::LoadFile(name, FolderLocations::Storage, [&out, &f, who](Stream s, bool ok) { out.push_back({who, f, ok && s}); });
+      StreamManager::LoadFile(name, FolderLocations::Storage, [&out, &f, who](Stream s, bool ok) {
+        out.push_back({who, f, ok && s});
+      });
     };
   };
   auto camera = [](std::string who) -> Op {
     return [who](std::vector<Answer>& out, int& f) {
-      StreamManager::LoadCameraPicker(CameraQuality::Med, 1024, 768, [&out, &f, who](Stream s, bool ok) { out.push_back({who, f, ok || s}); });
+      StreamManager::LoadCameraPicker(CameraQuality::Med, 1024, 768, [&out, &f, who](Stream s, bool ok) {
+        out.push_back({who, f, ok || s});
+      });
     };
   };
   struct Case {
@@ -207,8 +217,9 @@ TEST_F(StreamTest, StorageFilesLiveInThePhotosFolderAndOtherLocationsSaySoInTheL
     FolderLocations where;
     std::string error;
   };
-  for (const Case& c : {Case{FolderLocations::Documents, "error: Save file in folder location: Documents is not supported."},
-                        Case{FolderLocations::Music, "error: Save file in folder location: Music is not supported."}}) {
+  for (const Case& c :
+       {Case{FolderLocations::Documents, "error: Save file in folder location: Documents is not supported."},
+        Case{FolderLocations::Music, "error: Save file in folder location: Music is not supported."}}) {
     bool answer = true;
     StreamManager::SaveFile("x.png", Bytes{1}, c.where, [&](bool ok) { answer = ok; });
     Frame();
@@ -221,7 +232,10 @@ TEST_F(StreamTest, StorageFilesLiveInThePhotosFolderAndOtherLocationsSaySoInTheL
   EXPECT_FALSE(answer);
   EXPECT_TRUE(h.Logged("error: FileExists Error: Only Storage folder location is currently supported."));
   Stream none = std::make_shared<MemoryStream>();
-  StreamManager::LoadFile("x.png", FolderLocations::Pictures, [&](Stream s, bool ok) { none = ok ? s : nullptr; answer = ok; });
+  StreamManager::LoadFile("x.png", FolderLocations::Pictures, [&](Stream s, bool ok) {
+    none = ok ? s : nullptr;
+    answer = ok;
+  });
   Frame();
   EXPECT_FALSE(answer);
   EXPECT_FALSE(none);
@@ -244,7 +258,10 @@ TEST_F(StreamTest, ASaveIntoAMissingFolderFailsAndAStreamSaveWritesWhatIsLeftNev
   EXPECT_FALSE(h.LoggedContaining("Could not save"));
   h.ClearLog();
   Stream loaded = std::make_shared<MemoryStream>();
-  StreamManager::LoadFile("a.png", FolderLocations::Storage, [&](Stream s, bool ok) { loaded = s; answer = ok; });
+  StreamManager::LoadFile("a.png", FolderLocations::Storage, [&](Stream s, bool ok) {
+    loaded = s;
+    answer = ok;
+  });
   Frame();
   EXPECT_FALSE(answer);
   EXPECT_FALSE(loaded);
@@ -320,10 +337,11 @@ class DesktopPicturesTest : public test::AppTest {
   std::pair<Stream, bool> Pick(const std::function<void()>& answer, int maxW = 1024, int maxH = 768) {
     std::pair<Stream, bool> got{nullptr, true};
     bool came = false;
-    StreamManager::LoadImageDialog(FolderLocations::Pictures, maxW, maxH, {".png", ".jpg", ".jpeg"}, [&](Stream s, bool ok) {
-      got = {s, ok};
-      came = true;
-    });
+    StreamManager::LoadImageDialog(FolderLocations::Pictures, maxW, maxH, {".png", ".jpg", ".jpeg"},
+                                   [&](Stream s, bool ok) {
+                                     got = {s, ok};
+                                     came = true;
+                                   });
     h.Frames(2);
     EXPECT_FALSE(came) << "the answer waits for the pick";
     if (sg::MusicPickerList* open = sg::OpenPicker()) open->Close();  // as a touch on a row closes it
