@@ -9,7 +9,14 @@
 #include "engine/prefs.h"
 #include "support/harness.h"
 
+// Index:
+// [SECTION] MovingAverage
+// [SECTION] RandomStringArrayTool
+// [SECTION] Utilities
+
 namespace {
+
+// [SECTION] MovingAverage
 
 TEST(MovingAverage, AveragesOverTheWholeWindowFromTheFirstValue) {
   struct Case {
@@ -33,6 +40,8 @@ TEST(MovingAverage, AveragesOverTheWholeWindowFromTheFirstValue) {
   }
 }
 
+// [SECTION] RandomStringArrayTool
+
 TEST(RandomStringArrayTool, KeepsEveryEntryAndLeavesTheInputAlone) {
   EXPECT_TRUE(sg::RandomStringArrayTool::RandomizeStrings({}).empty());
   const std::vector<std::string> in = {"a", "b", "c", "d", "e", "f"};
@@ -45,6 +54,8 @@ TEST(RandomStringArrayTool, KeepsEveryEntryAndLeavesTheInputAlone) {
     EXPECT_TRUE(r >= -1 && r <= 1);
   }
 }
+
+// [SECTION] Utilities
 
 class Utilities : public test::AppTest {
  protected:

@@ -9,7 +9,14 @@
 #include "engine/prefs.h"
 #include "support/harness.h"
 
+// Index:
+// [SECTION] Fixtures and helpers
+// [SECTION] SongSlots
+// [SECTION] SongSlotTexts
+
 namespace {
+
+// [SECTION] Fixtures and helpers
 
 using eng::Prefs;
 using sg::SlotFamily;
@@ -36,6 +43,8 @@ std::map<int, std::string> Slots(SlotFamily f) {
   }
   return out;
 }
+
+// [SECTION] SongSlots
 
 TEST(SongSlots, CustomSongsCloseUpSortedByTitleWithTheirPaths) {
   test::Harness h(false);
@@ -122,6 +131,8 @@ TEST(SongSlots, TheSelectedSongMovesWithItsSlotOrIsClearedWhenGone) {
 }  // namespace
 
 namespace {
+
+// [SECTION] SongSlotTexts
 
 TEST(SongSlotTexts, CutsCountLettersAndLineBreaksBecomeSpaces) {
   struct Cut {

@@ -17,7 +17,13 @@
 #include "support/harness.h"
 #include "support/kill_points.h"
 
+// Index:
+// [SECTION] Fixtures and helpers
+// [SECTION] WholeFile
+
 namespace {
+
+// [SECTION] Fixtures and helpers
 
 namespace fs = std::filesystem;
 
@@ -77,6 +83,8 @@ void CheckEveryStep(const Writer& w) {
                 said ? "written" : "not written");
   }
 }
+
+// [SECTION] WholeFile
 
 TEST(WholeFile, AStopOrAFailureAtEveryStepLeavesTheOldFileOrTheNew) {
   test::Harness h(false);
